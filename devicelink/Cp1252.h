@@ -1,0 +1,17 @@
+// Windows-1252 bytes (record texts, reports) to and from UTF-8 (everything the user sees).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varnex {
+
+// Every byte has a character: the five bytes that Windows-1252 leaves undefined stand for the
+// control characters of the same value, so that bytes read from a device survive a round trip.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// Nothing when the text is not valid UTF-8 or holds a character that has no Windows-1252 byte.
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
+
+}  // namespace varnex
