@@ -32,15 +32,36 @@ int32_t TIntEdit::Value() const {
 
 void TIntEdit::SetValue(int32_t value) { setText(QString::number(value)); }
 
+namespace {
+
+// Ctrl or Alt held: a shortcut of the menu or dialog, or one of the editor's own (copy, paste,
+// undo, word moves), never a character to type.
+bool IsChord(const QKeyEvent* event) {
+  return (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+}
+
+bool IsStandardKey(QKeyEvent* event) {
+  for (int key = QKeySequence::HelpContents; key <= QKeySequence::Cancel; ++key)
+    if (event->matches(static_cast<QKeySequence::StandardKey>(key))) return true;
+  return false;
+}
+
+}  // namespace
+
 void TIntEdit::keyPressEvent(QKeyEvent* event) {
-  const QString typed = event->text();
-  // Keys without text (arrows, Delete, Home, shortcuts such as Ctrl+V) are editing, not typing.
-  if (typed.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    QLineEdit::keyPressEvent(event);
+  if (IsChord(event)) {
+    if (IsStandardKey(event)) {
+      QLineEdit::keyPressEvent(event);
+    } else {
+      // Passed on, so that the window's shortcuts and page keys see it.
+      event->ignore();
+    }
     return;
   }
-  const QChar c = typed.front();
-  if (c == QChar(8) || c == QChar(13) || (c >= '0' && c <= '9')) {
+  const QString typed = event->text();
+  // Keys without printable text (arrows, Delete, Backspace, Escape, Enter, Tab, function keys)
+  // are editing or belong to the dialog; the line edit passes on what it does not use.
+  if (typed.isEmpty() || !typed.front().isPrint() || (typed.front() >= '0' && typed.front() <= '9')) {
     QLineEdit::keyPressEvent(event);
     return;
   }
