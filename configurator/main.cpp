@@ -61,9 +61,9 @@ int main(int argc, char* argv[]) {
   varnex::DemoDevice device;
   if (demo) {
     // The simulator lists itself in a port map of this run only, which the program then uses.
-    const std::string temp = varnex::GetTempDir();
-    const std::string portMap = temp + "demo-ports.conf";
     std::string why;
+    const std::string temp = varnex::GetTempDir(&why);
+    const std::string portMap = temp + "demo-ports.conf";
     if (!temp.empty() && device.Start(varnex::ExecutableDir() + "varnex_sim", portMap,
                                       temp + "demo-device.zpt", &why)) {
       setenv("VARNEX_PORTMAP", portMap.c_str(), 1);

@@ -1,6 +1,7 @@
 #include "misc_functions.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,20 +42,63 @@ uint32_t GetTickCount() {
   return static_cast<uint32_t>(ms);
 }
 
-std::string GetTempDir() {
-  std::string base;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-    base = std::string(runtime) + "/varnex";
-  } else {
-    const char* tmp = std::getenv("TMPDIR");
-    base = std::string(tmp && *tmp ? tmp : "/tmp") + "/varnex-" + std::to_string(getuid());
+namespace {
+
+// The user's cache home: $XDG_CACHE_HOME when it is an absolute path (the XDG rules ignore a
+// relative one), else ~/.cache.
+std::string CacheHome() {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/') return cache;
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') {
+    const passwd* user = getpwuid(getuid());
+    home = user ? user->pw_dir : nullptr;
   }
-  if (mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  if (!home || home[0] != '/') return {};
+  return std::string(home) + "/.cache";
+}
+
+// Makes every missing folder of the path, each private to the user as the XDG rules ask.
+bool MakePrivateFolders(const std::string& path) {
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string part = path.substr(0, end);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (end == std::string::npos) return true;
+  }
+}
+
+}  // namespace
+
+std::string GetTempDir(std::string* errorText) {
+  auto fail = [errorText](const std::string& why) {
+    if (errorText) *errorText = why;
+    return std::string();
+  };
+  const std::string cache = CacheHome();
+  if (cache.empty()) return fail("Es gibt keinen persönlichen Ordner (HOME) für den Ordner varnex.");
+  const std::string base = cache + "/varnex";
+  if (!MakePrivateFolders(base)) {
+    const int error = errno;
+    return fail("Der Ordner '" + base + "' kann nicht angelegt werden: " + ErrnoText(error));
+  }
   struct stat st {};
-  // Someone else's folder of that name in a shared /tmp is not ours to write into.
-  if (lstat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return {};
-  if ((st.st_mode & 0077) != 0 && chmod(base.c_str(), 0700) != 0) return {};
+  // A folder of that name that is not ours, or a link elsewhere, is not ours to write into.
+  if (lstat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+    return fail("'" + base + "' ist kein eigener Ordner.");
+  if ((st.st_mode & 0077) != 0 && chmod(base.c_str(), 0700) != 0)
+    return fail("Der Ordner '" + base + "' kann nicht privat gemacht werden: " + ErrnoText(errno));
   return base + "/";
+}
+
+bool CanWriteInFolder(const std::string& folder, std::string* errorText) {
+  std::string probe = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + ".write-test-XXXXXX";
+  const int fd = mkstemp(probe.data());
+  if (fd < 0) {
+    if (errorText) *errorText = ErrnoText(errno);
+    return false;
+  }
+  close(fd);
+  unlink(probe.c_str());
+  return true;
 }
 
 std::string RemoveDoubleSpaces(std::string_view text) {

@@ -14,8 +14,14 @@ void Delay(uint16_t milliseconds);
 // Milliseconds since the system started (wraps like a 32-bit tick count); log line prefixes.
 uint32_t GetTickCount();
 
-// A private per-user temporary folder (mode 0700, with trailing "/"); empty when none can be had.
-std::string GetTempDir();
+// The private per-user folder for reports and exports, which survives a logout:
+// $XDG_CACHE_HOME/varnex, by default ~/.cache/varnex (mode 0700, with trailing "/"). Empty when
+// it cannot be made; errorText then says why, in German for the user's box.
+std::string GetTempDir(std::string* errorText = nullptr);
+
+// True when a file can be made in the folder (tried with a probe file that is removed again);
+// otherwise errorText says why.
+bool CanWriteInFolder(const std::string& folder, std::string* errorText = nullptr);
 
 // Collapses runs of blanks into one blank.
 std::string RemoveDoubleSpaces(std::string_view text);

@@ -1,9 +1,14 @@
 // Small helpers and the message tables.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "LogLines.h"
 #include "Messages.h"
@@ -12,6 +17,7 @@
 
 using namespace varnex;
 using namespace varnex::test;
+namespace fs = std::filesystem;
 
 TEST(Misc, TextHelpers) {
   EXPECT_EQ(TwoDigits(0), "00");
@@ -44,13 +50,113 @@ TEST(Misc, WriteFileAtomicReplacesWholeOrNotAtAll) {
   EXPECT_EQ(files, 1u) << "no temporary files left behind";
 }
 
-TEST(Misc, TempDirIsPrivate) {
-  const std::string dir = GetTempDir();
-  ASSERT_FALSE(dir.empty());
-  EXPECT_EQ(dir.back(), '/');
+// Sets an environment variable for one scope (unset when the value is null).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The per-user folder survives a logout: it lives in the cache home, never in /tmp, the runtime
+// folder or the current folder.
+TEST(Misc, TempDirIsPrivateInTheCacheHome) {
+  TempDir dir;
+  fs::create_directories(dir.File("home"));
+  const std::string home = dir.File("home");
+  ScopedEnv runtime("XDG_RUNTIME_DIR", dir.File("runtime").c_str());
+  ScopedEnv homeVar("HOME", home.c_str());
+  struct Case {
+    std::optional<std::string> cacheHome;  // nothing: unset
+    std::string expected;                  // empty: refused
+  };
+  const Case cases[] = {
+      {std::nullopt, home + "/.cache/varnex/"},
+      {"", home + "/.cache/varnex/"},
+      {"relative/cache", home + "/.cache/varnex/"},
+      {dir.File("xdg/deep"), dir.File("xdg/deep/varnex/")},
+      {dir.File("afile/cache"), ""},
+  };
+  WriteFileAtomic(dir.File("afile"), "not a folder");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cacheHome.value_or("(unset)"));
+    ScopedEnv cache("XDG_CACHE_HOME", c.cacheHome ? c.cacheHome->c_str() : nullptr);
+    std::string why;
+    const std::string got = GetTempDir(&why);
+    EXPECT_EQ(got, c.expected);
+    if (got.empty()) {
+      EXPECT_NE(why.find("kann nicht angelegt werden"), std::string::npos) << why;
+      continue;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(got.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(fs::exists(dir.File("runtime")));
+  }
+  // A folder of that name that others may read is made private again.
+  ASSERT_EQ(chmod((home + "/.cache/varnex").c_str(), 0755), 0);
+  ScopedEnv cache("XDG_CACHE_HOME", nullptr);
+  EXPECT_EQ(GetTempDir(), home + "/.cache/varnex/");
   struct stat st {};
-  ASSERT_EQ(stat(dir.c_str(), &st), 0);
+  ASSERT_EQ(stat((home + "/.cache/varnex").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// A user who may not write the cache home is told why; run as "nobody", since root may write
+// anywhere.
+TEST(Misc, FoldersTheUserCannotWriteSayWhy) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  fs::create_directories(dir.File("cache"));
+  ASSERT_EQ(chmod(dir.File("cache").c_str(), 0755), 0);
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeFds[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    setenv("XDG_CACHE_HOME", dir.File("cache").c_str(), 1);
+    std::string why;
+    const std::string got = GetTempDir(&why);
+    std::string writeWhy;
+    const bool writable = CanWriteInFolder(dir.File("cache"), &writeWhy);
+    const std::string report = got + "|" + why + "|" + (writable ? "writable" : writeWhy);
+    (void)!write(pipeFds[1], report.data(), report.size());
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  std::string report;
+  char buffer[1024];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(report, "|Der Ordner '" + dir.File("cache/varnex") +
+                        "' kann nicht angelegt werden: " + ErrnoText(EACCES) + "|" +
+                        ErrnoText(EACCES));
+  // Root may write there, and the probe leaves nothing behind.
+  EXPECT_TRUE(CanWriteInFolder(dir.File("cache")));
+  EXPECT_TRUE(fs::is_empty(dir.File("cache")));
 }
 
 TEST(Misc, DelayWaitsAndServesTheWindows) {

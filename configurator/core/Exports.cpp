@@ -35,9 +35,10 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
 }
 
 std::optional<std::string> WriteToTempDir(const char* name, const std::string& bytes) {
-  const std::string folder = GetTempDir();
+  std::string why;
+  const std::string folder = GetTempDir(&why);
   if (folder.empty()) {
-    MessageBox(std::string("Es gibt keinen privaten temporären Ordner für '") + name + "'.",
+    MessageBox(std::string("'") + name + "' kann nicht geschrieben werden:\r\n" + why,
                ErrorCaption, MsgIcon::Error);
     return std::nullopt;
   }

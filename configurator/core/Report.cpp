@@ -329,9 +329,10 @@ std::optional<std::string> WriteOutputFile(const std::string& path, std::string_
 }
 
 std::optional<std::string> MakeConfigurationReport(const ReportInput& input) {
-  const std::string folder = GetTempDir();
+  std::string why;
+  const std::string folder = GetTempDir(&why);
   if (folder.empty()) {
-    MessageBox("Es gibt keinen privaten temporären Ordner für den Report.", ErrorCaption,
+    MessageBox("Der Report kann nicht geschrieben werden:\r\n" + why, ErrorCaption,
                MsgIcon::Error);
     return std::nullopt;
   }
