@@ -33,6 +33,9 @@ const MessageTable MsgWriting = {"Konfiguration wird geschrieben, bitte warten..
 const MessageTable MsgVersionFailed = {"fehler bei get_version_info!",
                                        "error at 'get_version_info'!",
                                        "errore su 'get_version_info'!", ""};
+const MessageTable MsgUpdateFailed = {"Das Firmware Update ist fehlgeschlagen !",
+                                      "The firmware update failed !",
+                                      "L'aggiornamento del firmware non è riuscito !", ""};
 const MessageTable MsgReading = {"Konfiguration wird gelesen, bitte warten...",
                                  "reading configuration...",
                                  "leggere la configurazione in corso...", ""};

@@ -24,6 +24,7 @@ extern const MessageTable MsgFaultWriting;
 extern const MessageTable MsgWriting;
 extern const MessageTable MsgVersionFailed;
 extern const MessageTable MsgReading;
+extern const MessageTable MsgUpdateFailed;  // the last line of a failed firmware update
 
 // The text of a table in the current language (index 3 and beyond: empty).
 std::string Text(const MessageTable& table);

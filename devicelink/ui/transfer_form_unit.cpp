@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <exception>
+#include <filesystem>
 
 #include "Host.h"
 #include "QtHost.h"
@@ -356,8 +357,13 @@ void Ttransfer_form::Reconnect() {
 bool Ttransfer_form::RunUpdate() {
   const std::string folder = host_.TmpDir();
   const std::string rememberedName = link_.ConfigFileName;
+  // The window's edits are what comes back after the update, saved to a file or not.
+  host_.WindowToConfig(link_.Config);
   const TDeviceConfig before = link_.Config;
   std::string error;
+  // A backup of an earlier update must not pass for this one's when the read fails.
+  std::error_code removeError;
+  std::filesystem::remove(folder + DeviceBackupName, removeError);
   const bool programSaved = link_.SaveConfig(folder + ProgramBackupName, &error);
   if (!programSaved) lines_->Add(error);
   Reconnect();
@@ -374,6 +380,8 @@ bool Ttransfer_form::RunUpdate() {
   const bool updated = Guarded(
       [&] { return link_.UpdateFirmware(host_.FirmwareFileName(), *lines_, folder, *progress_); },
       MsgFaultUpdating, true);
+  // The last block's position is one short of the bar's end.
+  if (updated) ProgressBar1->setValue(ProgressBar1->maximum());
   lines_->Add("");
 
   if (read) {
@@ -390,6 +398,8 @@ bool Ttransfer_form::RunUpdate() {
   }
   host_.ConfigToWindow(link_.Config);
   link_.ConfigFileName = rememberedName;
+  // The write-back's lines would otherwise be the last word on a failed update.
+  if (!updated) lines_->Add(Text(MsgUpdateFailed));
   return updated && writeSucceeded_;
 }
 

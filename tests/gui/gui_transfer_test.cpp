@@ -355,6 +355,11 @@ class GuiTransferTest : public QObject {
     options.noConfig = true;
     Rig rig(options);
     rig.WriteFirmware(4);
+    // The user typed a change that was not saved to a file; an earlier update left its backup.
+    const TDeviceConfig edited = Record("0816");
+    rig.host.window = edited;
+    const auto* stale = reinterpret_cast<const char*>(DeviceRecord.Data());
+    QVERIFY(WriteFileAtomic(rig.tmp.File("dv_conf.zpt"), std::string_view(stale, ConfigSize)));
     QVERIFY(rig.Run(Ttransfer_form::ModeUpdate));
     QVERIFY(!rig.form.WriteSucceeded());
     const QString memo = rig.Memo();
@@ -362,12 +367,15 @@ class GuiTransferTest : public QObject {
     QVERIFY(memo.contains("Successfully updated firmware"));
     QVERIFY(rig.sim.Device([](sim::SimDevice& d) { return d.FirmwareComplete(); }));
     QVERIFY(!rig.CommandAfter(0x04, 0x70));  // nothing written back
-    QVERIFY(rig.FileRecord("akt_conf.zpt") == ProgramRecord);
+    QVERIFY(rig.FileRecord("akt_conf.zpt") == edited);
     // No device configuration came, so none is filed as the device's.
     QVERIFY(!QFile::exists(Q(rig.tmp.File("dv_conf.zpt"))));
-    QVERIFY(rig.link.Config == ProgramRecord);
+    QVERIFY(rig.link.Config == edited);
     QCOMPARE(rig.link.ConfigFileName, std::string("/home/anna/haus.vnx"));
-    QVERIFY(rig.host.shown.back() == ProgramRecord);
+    QVERIFY(rig.host.shown.back() == edited);
+    // The firmware went in whole: the bar says so while the window stays open.
+    auto* bar = rig.form.findChild<QProgressBar*>("ProgressBar1");
+    QCOMPARE(bar->value(), bar->maximum());
     rig.Verify();
   }
 
@@ -446,6 +454,8 @@ class GuiTransferTest : public QObject {
     }
     QVERIFY(rig.Run(Ttransfer_form::ModeUpdate));
     QVERIFY(rig.Memo().contains(memoText));
+    // The write-back's lines come after the failure; the last one says how it ended.
+    QCOMPARE(rig.Memo().split('\n').last(), QString("Das Firmware Update ist fehlgeschlagen !"));
     QVERIFY(rig.form.WriteSucceeded());
     QVERIFY(rig.CommandAfter(0x05, 0x71));
     QVERIFY(rig.Stored() == DeviceRecord);
