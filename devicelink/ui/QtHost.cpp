@@ -1,14 +1,20 @@
 #include "QtHost.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace varnex {
@@ -18,6 +24,43 @@ namespace {
 std::unique_ptr<QSettings> Open(SettingsScope scope) {
   return scope == SettingsScope::Organisation ? std::make_unique<QSettings>("Brelmo", "")
                                               : std::make_unique<QSettings>("Brelmo", "Varnex");
+}
+
+// The boxes' texts come from Windows: "\r\n" and the programs' "\n\r" are one line break each.
+QString BoxText(const std::string& text) {
+  QString shown = Q(text);
+  shown.replace("\r\n", "\n");
+  shown.replace("\n\r", "\n");
+  shown.replace('\r', '\n');
+  // A break at the very end would show as an empty line.
+  while (shown.endsWith('\n')) shown.chop(1);
+  return shown;
+}
+
+// Our own German texts on the buttons, so that no box depends on a translation file.
+void GermanButtons(QMessageBox& box) {
+  const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
+      {QMessageBox::Yes, "&Ja"},
+      {QMessageBox::No, "&Nein"},
+      {QMessageBox::Ok, "OK"},
+      {QMessageBox::Cancel, "Abbrechen"}};
+  for (const auto& [which, text] : texts)
+    if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(text));
+}
+
+// The box wraps lines longer than about 500 pixels at that width, which breaks the texts' own
+// lines into uneven pieces. A label as wide as the longest line keeps them whole, as long as
+// that fits on the screen (beyond that the box wraps as usual).
+void KeepLinesWhole(QMessageBox& box, const QString& text) {
+  auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+  if (!label) return;
+  const QFontMetrics metrics(label->font());
+  int widest = 0;
+  for (const QString& line : text.split('\n'))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  const int room = screen ? screen->availableGeometry().width() * 3 / 4 : 600;
+  label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), room));
 }
 
 }  // namespace
@@ -30,9 +73,10 @@ MsgResult QtPrompter::Message(const std::string& text, const std::string& captio
                               MsgButtons buttons) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(Q(caption));
-  QString shown = Q(text);
-  shown.replace("\r\n", "\n");
+  const QString shown = BoxText(text);
+  box.setTextFormat(Qt::PlainText);
   box.setText(shown);
+  KeepLinesWhole(box, shown);
   switch (icon) {
     case MsgIcon::Error:
       box.setIcon(QMessageBox::Critical);
@@ -64,6 +108,7 @@ MsgResult QtPrompter::Message(const std::string& text, const std::string& captio
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
   }
+  GermanButtons(box);
   switch (box.exec()) {
     case QMessageBox::Ok:
       return MsgResult::Ok;
@@ -95,23 +140,35 @@ QString QtFilter(const std::string& filter) {
   return filters.join(";;");
 }
 
-std::optional<std::string> QtPrompter::OpenFileName(const FileDialogRequest& request) {
-  const QString start =
-      Q(request.initialDir + (request.fileName.empty() ? "" : "/" + request.fileName));
-  const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(request.title),
-                                                    start, QtFilter(request.filter));
-  if (path.isEmpty()) return {};
-  return S(path);
-}
+namespace {
 
-std::optional<std::string> QtPrompter::SaveFileName(const FileDialogRequest& request) {
+// Runs a file dialog with German labels. A dialog of the desktop's own speaks the desktop's
+// language; Qt's own dialog takes these labels whether or not a translation is installed.
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request, bool save) {
   QFileDialog dialog(QApplication::activeWindow(), Q(request.title), Q(request.initialDir),
                      QtFilter(request.filter));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setObjectName("FileDialog");
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("Suchen in:"));
+  dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8("Dateiname:"));
+  dialog.setLabelText(QFileDialog::FileType, QString::fromUtf8("Dateityp:"));
+  dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(save ? "&Speichern" : "Ö&ffnen"));
+  dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8("Abbrechen"));
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Q(request.defaultExt));
   if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return S(dialog.selectedFiles().front());
+}
+
+}  // namespace
+
+std::optional<std::string> QtPrompter::OpenFileName(const FileDialogRequest& request) {
+  return RunFileDialog(request, false);
+}
+
+std::optional<std::string> QtPrompter::SaveFileName(const FileDialogRequest& request) {
+  return RunFileDialog(request, true);
 }
 
 std::optional<int> QSettingsStore::ReadInt(SettingsScope scope, const std::string& name) {
@@ -175,11 +232,64 @@ void SetDocumentOpener(std::function<bool(const std::string&)> opener) {
   DocumentOpener() = std::move(opener);
 }
 
+namespace {
+
+// How long the desktop's opener may take to say that it failed. An opener still running after
+// that has handed the file to a program that is now showing it.
+constexpr int OpenerVerdictMs = 2000;
+
+bool RunDesktopOpener(const QUrl& url) {
+  const QString opener = QStandardPaths::findExecutable("xdg-open");
+  if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+  auto* process = new QProcess;
+  process->setProgram(opener);
+  process->setArguments({url.toString()});
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->start();
+  if (!process->waitForStarted(OpenerVerdictMs)) {
+    delete process;
+    return false;
+  }
+  QElapsedTimer waited;
+  waited.start();
+  while (process->state() != QProcess::NotRunning && waited.elapsed() < OpenerVerdictMs) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    process->waitForFinished(10);
+  }
+  if (process->state() != QProcess::NotRunning) {
+    // Left running without an owner: deleting it would end the program it started.
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
+  }
+  const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+  delete process;
+  return opened;
+}
+
+}  // namespace
+
 bool OpenDocument(const std::string& pathOrUrl) {
   if (DocumentOpener()) return DocumentOpener()(pathOrUrl);
   const QString target = Q(pathOrUrl);
-  const QUrl url = target.contains("://") ? QUrl(target) : QUrl::fromLocalFile(target);
-  return QDesktopServices::openUrl(url);
+  if (target.contains("://")) return RunDesktopOpener(QUrl(target));
+  if (!QFileInfo::exists(target)) return false;
+  return RunDesktopOpener(QUrl::fromLocalFile(target));
+}
+
+bool OpenDocumentOrTell(const std::string& pathOrUrl, const std::string& caption) {
+  if (OpenDocument(pathOrUrl)) return true;
+  std::string text;
+  if (pathOrUrl.find("://") != std::string::npos) {
+    text = "Die Adresse konnte nicht im Browser geöffnet werden.\r\nBitte öffnen Sie sie von Hand:"
+           "\r\n" + pathOrUrl;
+  } else if (!QFileInfo::exists(Q(pathOrUrl))) {
+    text = "Die Datei gibt es nicht:\r\n" + pathOrUrl;
+  } else {
+    text = "Der Desktop konnte die Datei nicht öffnen.\r\nBitte öffnen Sie sie von Hand:\r\n" +
+           pathOrUrl;
+  }
+  MessageBox(text, caption, MsgIcon::Information);
+  return false;
 }
 
 }  // namespace varnex

@@ -1,13 +1,55 @@
 // The Qt adapters of the host interfaces.
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 #include "QtHost.h"
+#include "ScriptedPrompter.h"
 
 using namespace varnex;
+
+namespace {
+
+// Runs `act` on the modal window of type W once it is on screen.
+template <typename W>
+void WhenModal(QStringList& failures, std::function<void(W*)> act) {
+  auto* timer = new QTimer;
+  auto* waited = new int(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, waited, act, &failures] {
+    auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+    const bool timedOut = !w && ++*waited > 500;
+    if (!(w && w->isVisible()) && !timedOut) return;
+    timer->stop();
+    timer->deleteLater();
+    delete waited;
+    if (timedOut) {
+      failures << "no modal window appeared";
+    } else {
+      act(w);
+    }
+  });
+  timer->start(10);
+}
+
+// Writes an executable script named `name` into `folder`.
+void WriteScript(const QString& folder, const QString& name, const QByteArray& body) {
+  QFile file(folder + "/" + name);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("#!/bin/sh\n" + body + "\n");
+  file.close();
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+}  // namespace
 
 class GuiHostTest : public QObject {
   Q_OBJECT
@@ -53,6 +95,152 @@ class GuiHostTest : public QObject {
     QCOMPARE(bar.value(), 5);
     QCOMPARE(QtFilter("Varnex-Konfiguration|*.vnx|Alle Dateien|*"),
              QString("Varnex-Konfiguration (*.vnx);;Alle Dateien (*)"));
+  }
+
+  // Boxes show German buttons of their own and the texts' line breaks once each; long lines
+  // stay whole.
+  void messageBoxes_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("answer");  // what the last button answers
+    QTest::newRow("OK") << int(MsgButtons::Ok) << "Firmware Version : 2.5\n\r"
+                        << QStringList{"OK"} << "Firmware Version : 2.5" << int(MsgResult::Ok);
+    QTest::newRow("OK, Cancel") << int(MsgButtons::OkCancel) << "a\r\nb"
+                                << QStringList{"OK", "Abbrechen"} << "a\nb"
+                                << int(MsgResult::Cancel);
+    QTest::newRow("Yes, No")
+        << int(MsgButtons::YesNo)
+        << "Der Varnex führt gerade ein ISDN Telefonat.\n\rSoll die Verbindung ggf. getrennt "
+           "werden?"
+        << QStringList{"&Ja", "&Nein"}
+        << "Der Varnex führt gerade ein ISDN Telefonat.\nSoll die Verbindung ggf. getrennt werden?"
+        << int(MsgResult::No);
+    QTest::newRow("Yes, No, Cancel, a long line")
+        << int(MsgButtons::YesNoCancel)
+        << "Sie haben keinen Comport ausgewählt oder der Varnex ist nicht angeschlossen, bitte "
+           "prüfen.\r\n\r\nWeiter?"
+        << QStringList{"&Ja", "&Nein", "Abbrechen"}
+        << "Sie haben keinen Comport ausgewählt oder der Varnex ist nicht angeschlossen, bitte "
+           "prüfen.\n\nWeiter?"
+        << int(MsgResult::Cancel);
+  }
+  void messageBoxes() {
+    QFETCH(int, buttons);
+    QFETCH(QString, text);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, shown);
+    QStringList failures, seen;
+    QString label;
+    int labelWidth = 0, widest = 0;
+    WhenModal<QMessageBox>(failures, [&](QMessageBox* box) {
+      auto* textLabel = box->findChild<QLabel*>("qt_msgbox_label");
+      label = textLabel->text();
+      labelWidth = textLabel->contentsRect().width();
+      for (const QString& line : label.split('\n'))
+        widest = std::max(widest, textLabel->fontMetrics().horizontalAdvance(line));
+      QList<QAbstractButton*> ordered = box->buttons();
+      std::sort(ordered.begin(), ordered.end(),
+                [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+      for (QAbstractButton* button : ordered) seen << button->text();
+      ordered.back()->click();
+    });
+    QtPrompter prompter;
+    const MsgResult result =
+        prompter.Message(S(text), "Varnex", MsgIcon::Question, MsgButtons(buttons));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QCOMPARE(label, shown);
+    QCOMPARE(seen, captions);
+    QTEST(int(result), "answer");
+    QVERIFY2(labelWidth >= widest, qPrintable(QString("%1 < %2").arg(labelWidth).arg(widest)));
+  }
+
+  // Qt's own file dialog speaks German without a translation file.
+  void fileDialogsAreGerman_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("accept");
+    QTest::newRow("open") << false << "Ö&ffnen";
+    QTest::newRow("save") << true << "&Speichern";
+  }
+  void fileDialogsAreGerman() {
+    QFETCH(bool, save);
+    QStringList failures;
+    QMap<int, QString> labels;
+    QStringList filters;
+    QString folder;
+    WhenModal<QFileDialog>(failures, [&](QFileDialog* dialog) {
+      for (auto which : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType,
+                         QFileDialog::Accept, QFileDialog::Reject})
+        labels[which] = dialog->labelText(which);
+      filters = dialog->nameFilters();
+      folder = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    FileDialogRequest request;
+    request.title = "Öffnen";
+    request.initialDir = S(dir_.path());
+    request.filter = "Varnex Config|*.vnx;*.zpt";
+    QtPrompter prompter;
+    QVERIFY(!(save ? prompter.SaveFileName(request) : prompter.OpenFileName(request)));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QCOMPARE(labels.value(QFileDialog::LookIn), QString("Suchen in:"));
+    QCOMPARE(labels.value(QFileDialog::FileName), QString("Dateiname:"));
+    QCOMPARE(labels.value(QFileDialog::FileType), QString("Dateityp:"));
+    QTEST(labels.value(QFileDialog::Accept), "accept");
+    QCOMPARE(labels.value(QFileDialog::Reject), QString("Abbrechen"));
+    QCOMPARE(filters, QStringList{"Varnex Config (*.vnx *.zpt)"});
+    QCOMPARE(folder, QDir(dir_.path()).absolutePath());
+  }
+
+  // The desktop's opener decides; a file that is not there is not handed over at all.
+  void openDocumentTellsFailure_data() {
+    QTest::addColumn<QByteArray>("opener");  // body of the xdg-open script; empty: none
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("told");  // fragment of the box; empty: no box
+    QTest::newRow("opened") << QByteArray("exit 0") << true << true << "";
+    QTest::newRow("no program for it") << QByteArray("exit 3") << true << false
+                                       << "Der Desktop konnte die Datei nicht öffnen.";
+    QTest::newRow("no opener at all") << QByteArray() << true << false
+                                      << "Der Desktop konnte die Datei nicht öffnen.";
+    QTest::newRow("file missing") << QByteArray("exit 0") << false << false
+                                  << "Die Datei gibt es nicht:";
+  }
+  void openDocumentTellsFailure() {
+    QFETCH(QByteArray, opener);
+    QFETCH(bool, exists);
+    QFETCH(bool, opened);
+    QFETCH(QString, told);
+    QTemporaryDir bin;
+    const QString calls = bin.filePath("calls");
+    if (!opener.isEmpty())
+      WriteScript(bin.path(), "xdg-open", "echo \"$1\" >> '" + calls.toUtf8() + "'\n" + opener);
+    const QByteArray oldPath = qgetenv("PATH");
+    // Without an opener of its own, the test must not reach the machine's desktop either.
+    qputenv("PATH", bin.path().toUtf8());
+    const std::string file = S(dir_.filePath("Varnex Konfiguration.html"));
+    QFile::remove(Q(file));
+    if (exists) {
+      QFile f(Q(file));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QStringList failures;
+    test::ScriptedPrompter prompter([&](const std::string& m) { failures << Q(m); });
+    NullPump pump;
+    ScopedHost scope(&prompter, &pump);
+    if (!told.isEmpty()) prompter.ExpectContaining(S(told), "Varnex");
+    const bool result = OpenDocumentOrTell(file, "Varnex");
+    // The full path ends the box, for opening by hand.
+    if (!told.isEmpty()) QVERIFY(prompter.History().back().text.ends_with("\r\n" + file));
+    qputenv("PATH", oldPath);
+    QCOMPARE(result, opened);
+    prompter.VerifyAllShown();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QFile log(calls);
+    const bool called = log.open(QIODevice::ReadOnly);
+    QCOMPARE(called, exists && !opener.isEmpty());
+    if (called) QCOMPARE(QString(log.readAll()).trimmed(), QUrl::fromLocalFile(Q(file)).toString());
   }
 
  private:
