@@ -431,8 +431,17 @@ void TAlarmtext_Form::CancelClick() {
   reject();
 }
 
+void TAlarmtext_Form::keyPressEvent(QKeyEvent* event) {
+  // Escape means the cancel button, with what it restores (the title-bar button does not).
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    CancelClick();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void TAlarmtext_Form::HelpClick() {
-  OpenDocument(helpDir_ + ComposerHelpPage);
+  OpenDocumentOrTell(helpDir_ + ComposerHelpPage, "Varnex");
 }
 
 // --- Mouse and keys ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -236,6 +237,15 @@ void TAnruflisten_Form::Button4Click() {
 void TAnruflisten_Form::Button5Click() {
   std::memcpy(Input().Data(), SavedInput.data(), SavedInput.size());
   reject();
+}
+
+void TAnruflisten_Form::keyPressEvent(QKeyEvent* event) {
+  // Escape means the cancel button, with what it restores (the title-bar button does not).
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    Button5Click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 }  // namespace varnex

@@ -42,6 +42,7 @@ class TAnruflisten_Form : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private slots:
   void Button1Click();       // "&Neu"

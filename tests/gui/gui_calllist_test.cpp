@@ -134,11 +134,12 @@ class GuiCallListTest : public QObject {
 
  private slots:
   // Entries in slots 0, 3 and 7 and no number of passes. How the dialog is left decides what
-  // stays: "&Abbrechen" all as it was, "&OK" everything, the title-bar close the compacted list
-  // and the passes set on showing, but not the two settings.
+  // stays: "&Abbrechen" (and Escape) all as it was, "&OK" everything, the title-bar close the
+  // compacted list and the passes set on showing, but not the two settings.
   void showCompactsAndLeavingDecides_data() {
     QTest::addColumn<QString>("leave");
     QTest::newRow("Abbrechen") << "Button5";
+    QTest::newRow("Escape") << "Escape";
     QTest::newRow("OK") << "Button4";
     QTest::newRow("close") << "";
   }
@@ -174,11 +175,13 @@ class GuiCallListTest : public QObject {
     rig.Click("CheckBox1");
     if (leave.isEmpty())
       rig.form.close();
+    else if (leave == "Escape")
+      QTest::keyClick(rig.Grid(), Qt::Key_Escape);
     else
       rig.Click(qPrintable(leave));
     QVERIFY(!rig.form.isVisible());
 
-    if (leave == "Button5") {
+    if (leave == "Button5" || leave == "Escape") {
       QVERIFY(rig.config == before);
     } else {
       QCOMPARE(rig.Names(1), (QStringList{"A", "B", "C"}));

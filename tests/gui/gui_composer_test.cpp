@@ -458,15 +458,16 @@ class GuiComposerTest : public QObject {
   }
 
   // The whole message is stored first and plays file by file, waiting for each, up to the
-  // first 0, with the dialog's controls off; then "&Cancel" restores the input, the title bar
-  // keeps what was stored.
+  // first 0, with the dialog's controls off; then "&Cancel" (and Escape) restores the input, the
+  // title bar keeps what was stored.
   void playMessage_data() {
-    QTest::addColumn<bool>("cancel");
-    QTest::newRow("&Cancel") << true;
-    QTest::newRow("title bar") << false;
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("&Cancel") << "cancel";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("title bar") << "close";
   }
   void playMessage() {
-    QFETCH(bool, cancel);
+    QFETCH(QString, leave);
     Rig rig(*this, {30, 50, 51, 6, 50, 77, 50, 101});
     rig.Show();
     QCOMPARE(Texts(rig.Dst()), QStringList({"Alarm", "lange Pause", "Eingang", "", "eins"}));
@@ -495,8 +496,11 @@ class GuiComposerTest : public QObject {
     rig.Find<QMenu>("PopupMenu1")->findChild<QAction*>("Play1")->trigger();
     QCOMPARE(rig.player.History().size(), 2 * expected.size());
 
-    if (cancel) {
-      QTest::mouseClick(rig.Find<QPushButton>("BtnCancel"), Qt::LeftButton);
+    if (leave != "close") {
+      if (leave == "cancel")
+        QTest::mouseClick(rig.Find<QPushButton>("BtnCancel"), Qt::LeftButton);
+      else
+        QTest::keyClick(rig.Dst(), Qt::Key_Escape);
       QVERIFY(rig.config.Bytes == rig.original.Bytes);
     } else {
       rig.form.close();
