@@ -1,5 +1,6 @@
 #include "PageControl.h"
 
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -20,6 +21,24 @@ TPageControl::TPageControl(QWidget* parent)
   layout->addWidget(tabs_);
   layout->addWidget(stack_, 1);
   connect(tabs_, &QTabBar::currentChanged, this, &TPageControl::OnTabChanged);
+  // The keys of a tabbed window; they ask like a click on the tab does.
+  const std::pair<QKeySequence, int> steps[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+  for (const auto& [keys, step] : steps) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, step = step] { StepPage(step); });
+  }
+}
+
+void TPageControl::StepPage(int step) {
+  const int count = stack_->count();
+  if (count == 0) return;
+  tabs_->setCurrentIndex(((active_ + step) % count + count) % count);
 }
 
 int TPageControl::AddPage(QWidget* page, const QIcon& icon, const QString& caption) {

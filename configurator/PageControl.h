@@ -27,6 +27,8 @@ class TPageControl : public QWidget {
   void SetActivePageIndex(int index);
   QWidget* Page(int index) const;
   QTabBar* TabBar() const { return tabs_; }
+  // The next (1) or previous (-1) page, round the end, asking CanChange like a click.
+  void StepPage(int step);
 
  private:
   void OnTabChanged(int index);
