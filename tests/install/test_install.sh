@@ -69,6 +69,8 @@ grep -q '^MimeType=application/x-varnex-config;' "$prefix/share/applications/de.
   fail "Varnex does not open the .vnx type"
 grep -q '<glob pattern="\*.vnx"/>' "$prefix/share/mime/packages/de.brelmo.Varnex.xml" ||
   fail "the .vnx type has no glob"
+grep -q '<glob pattern="\*.zpt"/>' "$prefix/share/mime/packages/de.brelmo.Varnex.xml" ||
+  fail "the .vnx type does not take .zpt files, the save dialog's default extension"
 desktop-file-validate "$prefix"/share/applications/*.desktop
 appstreamcli validate --no-net "$prefix/share/metainfo/de.brelmo.Varnex.metainfo.xml" >/dev/null
 
