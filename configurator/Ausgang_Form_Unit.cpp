@@ -237,7 +237,7 @@ void TAusgang_Form::AbbrechenClick() {
 }
 
 void TAusgang_Form::HilfeClick() {
-  OpenDocument(helpDir_ + OutputsHelpPage);
+  OpenDocumentOrTell(helpDir_ + OutputsHelpPage, "Varnex");
 }
 
 }  // namespace varnex

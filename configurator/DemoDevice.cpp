@@ -48,11 +48,11 @@ bool DemoDevice::Start(const std::string& simulator, const std::string& portMapF
   }
   if (lines.size() < 2 || !lines[1].startsWith("COM")) {
     const QString err = QString::fromUtf8(process_.readAllStandardError()).trimmed();
-    return fail(simulator + " did not list its port" + (err.isEmpty() ? "" : ": " + S(err)));
+    return fail(simulator + " hat keinen Anschluss genannt" + (err.isEmpty() ? "" : ": " + S(err)));
   }
   bool ok = false;
   const int com = lines[1].mid(3).toInt(&ok);
-  if (!ok || com < 1 || com > 255) return fail(simulator + ": unexpected port " + S(lines[1]));
+  if (!ok || com < 1 || com > 255) return fail(simulator + ": unerwarteter Anschluss " + S(lines[1]));
   com_ = static_cast<uint8_t>(com);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "FormHelpers.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QWidget>
 
@@ -46,6 +47,11 @@ void MarkField(QWidget* box, bool failing) {
     PaintField(box, FailedFieldColor, Qt::white);
   } else {
     PaintField(box, Qt::white, Qt::black);
+    // A switched-off field that passes keeps the button face of a switched-off box.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Base,
+                     QApplication::palette().color(QPalette::Button));
+    box->setPalette(palette);
   }
 }
 

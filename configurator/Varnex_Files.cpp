@@ -13,7 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* ConfigFilter = "Varnex Config|*.vnx";
+// Both extensions: the save dialog's default one is "zpt".
+constexpr const char* ConfigFilter = "Varnex Config|*.vnx;*.zpt";
 constexpr const char* ConfigExtension = "zpt";
 // A work file whose store leaves the caption alone, and one whose opening at start does.
 constexpr const char* WizardStoreName = "wizard.vnx";
@@ -48,11 +49,11 @@ void TMainForm::SetCaptionFile(const std::string& path) {
   setWindowTitle(Q(std::string(AppCaption) + " - " + fs::path(path).filename().string()));
 }
 
-bool TMainForm::StoreConfig() {
+bool TMainForm::StoreConfig(const std::string& dialogNear) {
   WindowToConfig(link_.Config);
   const std::string before = link_.ConfigFileName;
   if (link_.ConfigFileName.empty()) {
-    if (auto chosen = Prompter().SaveFileName(ConfigDialog("Speichern unter", before)))
+    if (auto chosen = Prompter().SaveFileName(ConfigDialog("Speichern unter", dialogNear)))
       link_.ConfigFileName = *chosen;
   }
   if (link_.ConfigFileName.empty()) return false;
@@ -76,7 +77,7 @@ void TMainForm::Speichern1Click() {
 void TMainForm::Speichernunter1Click() {
   const std::string remembered = link_.ConfigFileName;
   link_.ConfigFileName.clear();
-  if (!StoreConfig()) link_.ConfigFileName = remembered;
+  if (!StoreConfig(remembered)) link_.ConfigFileName = remembered;
 }
 
 bool TMainForm::LoadConfigFile(const std::string& path) {

@@ -45,6 +45,7 @@
 #include "VoiceCatalogue.h"
 #include "comport_seach_form_unit.h"
 #include "exit_Form_Unit.h"
+#include "misc_functions.h"
 #include "varnex_PlayWave_Splachscreen.h"
 
 // Resources of a static library are registered by name, outside any namespace.
@@ -235,7 +236,7 @@ void TMainForm::BuildMenu() {
   help->addSeparator();
   item(help, "Internet &Updates", "InternetUpdates1", &TMainForm::InternetUpdates1Click);
   help->addSeparator();
-  QMenu* orders = help->addMenu("ISDN Bestellformulare");
+  QMenu* orders = help->addMenu("ISDN &Bestellformulare");
   orders->setObjectName("ISDNBestellformulare1");
   CallDeflection1 = item(orders, "Call-Deflection", "CallDeflection1", none);
   CLIR1 = item(orders, "CLIR", "CLIR1", none);
@@ -544,9 +545,15 @@ void TMainForm::StartUp(const QStringList& arguments) {
   wavFolder_ = tmpDir_ + "wav/";
 
   std::error_code ec;
+  std::string why;
   if (!fs::is_directory(tmpDir_, ec) && !fs::create_directories(tmpDir_, ec)) {
     MessageBox(tmpDir_ + " could not be created!", CaptionError, MsgIcon::Error);
     started_ = false;
+  } else if (!CanWriteInFolder(tmpDir_, &why)) {
+    // Told once here: the logs, backups and forms that go there later fail without a word.
+    MessageBox("In den Arbeitsordner '" + tmpDir_ + "' kann nicht geschrieben werden (" + why +
+                   ").\r\nProtokolle, Sicherungen und Formulare werden nicht gespeichert.",
+               CaptionError, MsgIcon::Warning);
   }
   InstallErrorSound(tmpDir_);
 
@@ -715,11 +722,14 @@ void TMainForm::ShowAlarmTexts() {
 bool TMainForm::PageChanging(int from, int) {
   WindowToConfig(link_.Config);
   if (!CheckPage(from)) return false;
-  if (from == PageBasic)
-    Label23->setText(QString::fromUtf8("Alle Administratoren können bei Anruf auf die "
-                                       "Geräterufnummer ") +
-                     IntEdit21->text());
+  if (from == PageBasic) ShowDeviceNumberSentence();
   return true;
+}
+
+void TMainForm::ShowDeviceNumberSentence() {
+  Label23->setText(QString::fromUtf8("Alle Administratoren können bei Anruf auf die "
+                                     "Geräterufnummer ") +
+                   IntEdit21->text());
 }
 
 bool TMainForm::CheckPage(int page) {
@@ -851,8 +861,25 @@ void TMainForm::AdminDeleteClick() {
 
 // --- Device commands ----------------------------------------------------------------------------
 
+TMainForm::CommandsLock::CommandsLock(TMainForm& form) : form_(form) {
+  // Nested locks (the search inside the connection check) leave the release to the outer one.
+  outer_ = form_.menuBar()->isEnabled();
+  if (outer_) focus_ = QApplication::focusWidget();
+  form_.menuBar()->setEnabled(false);
+  form_.centralWidget()->setEnabled(false);
+}
+
+TMainForm::CommandsLock::~CommandsLock() {
+  if (!outer_) return;
+  form_.menuBar()->setEnabled(true);
+  form_.centralWidget()->setEnabled(true);
+  // Disabling took the focus away from the field the user was in.
+  if (focus_) focus_->setFocus();
+}
+
 bool TMainForm::EnsureConnection() {
   if (link_.Port.PortNumber != 0) {
+    const CommandsLock lock(*this);
     const int r = link_.Connect(false, false);
     if (r >= 0) link_.Disconnect();
     if (r == 1) return true;
@@ -867,12 +894,15 @@ bool TMainForm::EnsureConnection() {
                  CaptionInformation, MsgIcon::Information, MsgButtons::YesNo) != MsgResult::Yes)
     return false;
   SearchCommand();
+  const CommandsLock lock(*this);
   if (link_.Port.PortNumber == 0 || link_.Connect(false, false) != 1) return false;
   link_.Disconnect();
   return true;
 }
 
 bool TMainForm::SearchCommand() {
+  // The search lets the windows breathe; no other command may start meanwhile.
+  const CommandsLock lock(*this);
   for (;;) {
     if (link_.SearchDevice(tmpDir_, searchForm_)) {
       MessageBox("Varnex gefunden an Com" + std::to_string(link_.Port.PortNumber) + "!",
@@ -906,7 +936,9 @@ void TMainForm::Konfigurationauslesen1Click() {
 }
 
 void TMainForm::FirmwareVersionanzeigen1Click() {
-  if (!EnsureConnection() || link_.Connect(true, true) <= 0) return;
+  if (!EnsureConnection()) return;
+  const CommandsLock lock(*this);
+  if (link_.Connect(true, true) <= 0) return;
   LogLines lines;
   if (link_.ReadVersionInfo(link_.Version, lines)) {
     MessageBox("Firmware Version : " + std::to_string(link_.Version.Major) + "." +
@@ -954,6 +986,9 @@ void TMainForm::Neu1Click() {
   link_.Config = TDeviceConfig();
   SetDefaults();
   ConfigToWindow(link_.Config);
+  // The new configuration has no file yet, and its device number is the page 3 sentence's.
+  setWindowTitle(AppCaption);
+  ShowDeviceNumberSentence();
 }
 
 void TMainForm::Deutsch1Click() {
@@ -975,21 +1010,24 @@ void TMainForm::Reporterstellen1Click() {
                           DtmfRows(),
                           link_.ConfigFileName,
                           LocalTimeNow()};
-  if (auto path = MakeConfigurationReport(input)) OpenDocument(*path);
+  if (auto path = MakeConfigurationReport(input)) OpenDocumentOrTell(*path, CaptionVarnex);
 }
 
 void TMainForm::Hilfe1Click() {
-  OpenDocument(HelpDir() + HelpPage(PageControl1->ActivePageIndex()));
+  OpenDocumentOrTell(HelpDir() + HelpPage(PageControl1->ActivePageIndex()), CaptionVarnex);
 }
 
 void TMainForm::InternetUpdates1Click() {
   if (auto path =
           MakeUpdatePage(TemplatesDir(), TmpDir(), link_.Version.Major, link_.Version.Minor))
-    OpenDocument(*path);
+    OpenDocumentOrTell(*path, CaptionVarnex);
 }
 
 void TMainForm::zustzlicheMSN1Click() {
-  if (auto path = MakeOrderForm(TemplatesDir(), TmpDir(), link_.Config)) OpenDocument(*path);
+  // The form shows the device number as typed, not as last committed.
+  WindowToConfig(link_.Config);
+  if (auto path = MakeOrderForm(TemplatesDir(), TmpDir(), link_.Config))
+    OpenDocumentOrTell(*path, CaptionVarnex);
 }
 
 void TMainForm::anzeigen1Click() {
@@ -1000,11 +1038,11 @@ void TMainForm::loeschen1Click() {
 }
 
 void TMainForm::HTML1Click() {
-  if (auto path = ExportDtmfHtml(DtmfRows())) OpenDocument(*path);
+  if (auto path = ExportDtmfHtml(DtmfRows())) OpenDocumentOrTell(*path, CaptionVarnex);
 }
 
 void TMainForm::ASCII1Click() {
-  if (auto path = ExportDtmfText(DtmfRows())) OpenDocument(*path);
+  if (auto path = ExportDtmfText(DtmfRows())) OpenDocumentOrTell(*path, CaptionVarnex);
 }
 
 void TMainForm::ShowComposer(int input) {

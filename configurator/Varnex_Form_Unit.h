@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <cstdint>
@@ -109,8 +110,8 @@ class TMainForm : public QMainWindow, public ITransferHost {
 
   // --- Files and settings ---------------------------------------------------------------------
   // Commits the window and writes Config to ConfigFileName (asking for a name when there is
-  // none). False when no file was written.
-  bool StoreConfig();
+  // none, in the folder of `dialogNear` if given). False when no file was written.
+  bool StoreConfig(const std::string& dialogNear = {});
   // Takes a configuration file that exists; a file that is not a configuration is refused with
   // a message. True when it became the current file.
   bool OpenConfigFile(const std::string& path);
@@ -188,6 +189,20 @@ class TMainForm : public QMainWindow, public ITransferHost {
   // LoadConfig, telling the user why a file is not taken.
   bool LoadConfigFile(const std::string& path);
   bool SearchCommand();
+  void ShowDeviceNumberSentence();
+  // Disables the menus and the pages while a device command waits with the windows alive.
+  class CommandsLock {
+   public:
+    explicit CommandsLock(TMainForm& form);
+    ~CommandsLock();
+    CommandsLock(const CommandsLock&) = delete;
+    CommandsLock& operator=(const CommandsLock&) = delete;
+
+   private:
+    TMainForm& form_;
+    bool outer_;
+    QPointer<QWidget> focus_;
+  };
   void ShowDtmfRows(const std::vector<DtmfCommandRow>& rows);
 
   TRuvolt link_;

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QMenuBar>
 #include <QtTest>
 
 #include "AdminForm_Unit.h"
@@ -454,7 +455,18 @@ class GuiConfiguratorDeviceTest : public QObject {
       d.rig.prompter.Expect("Varnex gefunden an Com" + std::to_string(com) + "!", "Varnex");
     if (search && silent)
       d.rig.prompter.ExpectContaining("Suche wiederholen ?", "Varnex", MsgResult::No);
+    // While the search runs, no menu or page command can start another device action.
+    bool locked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      locked = locked || (!d.Form().menuBar()->isEnabled() &&
+                          !d.Form().centralWidget()->isEnabled());
+    });
+    watch.start(1);
     QCOMPARE(d.Form().EnsureConnection(), connected);
+    watch.stop();
+    QCOMPARE(locked, search);
+    QVERIFY(d.Form().menuBar()->isEnabled() && d.Form().centralWidget()->isEnabled());
     QCOMPARE(int(port.PortNumber), connected ? com : 0);
     QCOMPARE(QFile::exists(Q(d.rig.Tmp() + "search_vnx.txt")), search);
     d.rig.Verify();

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -712,7 +714,8 @@ class GuiConfiguratorTest : public QObject {
     QCOMPARE(form.Link().ConfigFileName, target);
     if (stored) QVERIFY(ReadRecord(target) == form.Link().Config);
     if (!rig.prompter.FileDialogs().empty()) {
-      QCOMPARE(rig.prompter.FileDialogs().front().filter, std::string("Varnex Config|*.vnx"));
+      QCOMPARE(rig.prompter.FileDialogs().front().filter,
+               std::string("Varnex Config|*.vnx;*.zpt"));
       QCOMPARE(rig.prompter.FileDialogs().front().defaultExt, std::string("zpt"));
     }
     rig.Verify();
@@ -731,6 +734,8 @@ class GuiConfiguratorTest : public QObject {
     TMainForm& form = rig.StartShown({Q(old)});
     rig.prompter.ExpectFileDialog(cancelled ? std::nullopt : std::optional<std::string>(renamed));
     rig.Trigger("Speichernunter1");
+    QCOMPARE(rig.prompter.FileDialogs().front().initialDir,
+             std::filesystem::path(old).parent_path().string());
     QCOMPARE(form.Link().ConfigFileName, cancelled ? old : renamed);
     QCOMPARE(form.windowTitle(), cancelled ? "Varnex v1.1.3 - alt.vnx" : "Varnex v1.1.3 - neu.vnx");
     QCOMPARE(QFile::exists(Q(renamed)), !cancelled);
@@ -801,7 +806,10 @@ class GuiConfiguratorTest : public QObject {
     QVERIFY(form.Link().ConfigFileName.empty());
     QVERIFY(form.Link().Config == Defaults());
     QCOMPARE(rig.Find<QLineEdit>("IntEdit21")->text(), QString());
-    QCOMPARE(form.windowTitle(), QString("Varnex v1.1.3 - haus.vnx"));
+    // The new configuration has no file, and page 3 names its (empty) device number.
+    QCOMPARE(form.windowTitle(), QString(Caption));
+    QCOMPARE(rig.Find<QLabel>("Label23")->text(),
+             QString("Alle Administratoren können bei Anruf auf die Geräterufnummer "));
     rig.Verify();
   }
 
@@ -1156,6 +1164,161 @@ class GuiConfiguratorTest : public QObject {
     QCOMPARE(opened.size(), before);
 
     SetDocumentOpener({});
+    rig.Verify();
+  }
+
+  // When the desktop cannot open what a command made, a box names the file's full path.
+  void documentsTheDesktopCannotOpenAreNamed_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("file");  // below the private folder ("temp:") or the program's
+    QTest::newRow("report") << "Reporterstellen1" << "temp:Varnex Konfiguration.html";
+    QTest::newRow("DTMF HTML") << "HTML1" << "temp:dtmf_commands.html";
+    QTest::newRow("DTMF text") << "ASCII1" << "temp:dtmf_commands.txt";
+    QTest::newRow("help") << "Hilfe1" << "hilfe_vnx/grundeinstellungen.html";
+    QTest::newRow("order form") << "zustzlicheMSN1" << "tmp/msn_order.html";
+    QTest::newRow("update page") << "InternetUpdates1" << "tmp/update.html";
+  }
+  void documentsTheDesktopCannotOpenAreNamed() {
+    QFETCH(QString, action);
+    QFETCH(QString, file);
+    ConfiguratorRig rig;
+    std::filesystem::create_directories(rig.home.File("hilfe_vnx"));
+    std::filesystem::copy(ProgramPath("hilfe_vnx"), rig.home.File("hilfe_vnx"),
+                          std::filesystem::copy_options::recursive);
+    std::vector<std::string> opened;
+    SetDocumentOpener([&](const std::string& path) {
+      opened.push_back(path);
+      return false;
+    });
+    rig.Start({Q(rig.FileWith("anlage.vnx", Defaults()))});
+    const std::string path = file.startsWith("temp:") ? GetTempDir() + S(file.mid(5))
+                                                      : rig.home.File(S(file));
+    rig.prompter.Expect("Der Desktop konnte die Datei nicht öffnen.\r\nBitte öffnen Sie sie von "
+                        "Hand:\r\n" + path,
+                        "Varnex");
+    rig.Trigger(qPrintable(action));
+    SetDocumentOpener({});
+    QCOMPARE(opened, std::vector<std::string>{path});
+    rig.Verify();
+  }
+
+  // The order form shows the device number just typed, not the one last committed.
+  void orderFormTakesWhatWasTyped() {
+    ConfiguratorRig rig;
+    std::filesystem::copy(ProgramPath("hilfe_vnx"), rig.home.File("hilfe_vnx"),
+                          std::filesystem::copy_options::recursive);
+    SetDocumentOpener([](const std::string&) { return true; });
+    TMainForm& form = rig.StartShown({Q(rig.FileWith("anlage.vnx", WithMsn(Defaults(), "111")))});
+    QTest::keyClicks(rig.Find<QLineEdit>("IntEdit21"), "987");
+    rig.Trigger("zustzlicheMSN1");
+    SetDocumentOpener({});
+    std::string page;
+    QVERIFY(ReadFileBytes(rig.Tmp() + "msn_order.html", page));
+    QVERIFY(page.find("111987") != std::string::npos);
+    QCOMPARE(form.Link().Config.Msn(), std::string("111987"));
+    rig.Verify();
+  }
+
+  // The keys of a tabbed window change pages, through the same check as a click.
+  void pageKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("msn");
+    QTest::addColumn<int>("page");
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << "4711" << 1;
+    QTest::newRow("Ctrl+PgDn") << int(Qt::Key_PageDown) << ctrl << "4711" << 1;
+    QTest::newRow("Ctrl+Shift+Tab")
+        << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << "4711" << 3;
+    QTest::newRow("Ctrl+PgUp") << int(Qt::Key_PageUp) << ctrl << "4711" << 3;
+    QTest::newRow("Ctrl+Tab, check fails") << int(Qt::Key_Tab) << ctrl << "" << 0;
+  }
+  void pageKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, msn);
+    QFETCH(int, page);
+    ConfiguratorRig rig;
+    TMainForm& form = rig.StartShown();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* box = rig.Find<QLineEdit>("IntEdit21");
+    box->setText(msn);
+    box->setFocus();
+    if (msn.isEmpty()) rig.prompter.Expect("Sie müssen dem Varnex eine MSN zuweisen!", Caption);
+    QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QApplication::processEvents();
+    QCOMPARE(ActivePage(form), page);
+    QCOMPARE(box->text(), msn);
+    if (page != 0) QCOMPARE(form.Link().Config.Msn(), S(msn));
+    rig.Verify();
+  }
+
+  // No two visible entries of a menu share an access key.
+  void accessKeysAreUnique() {
+    ConfiguratorRig rig;
+    TMainForm& form = rig.StartShown();
+    QStringList clashes;
+    for (QMenu* menu : form.menuBar()->findChildren<QMenu*>()) {
+      QMap<QChar, QString> keys;
+      for (QAction* action : menu->actions()) {
+        if (!action->isVisible() || action->isSeparator()) continue;
+        const QString text = action->text();
+        const int amp = text.indexOf('&');
+        if (amp < 0 || amp + 1 >= text.size()) {
+          clashes << menu->title() + ": no access key for " + text;
+          continue;
+        }
+        const QChar key = text.at(amp + 1).toLower();
+        if (keys.contains(key)) clashes << menu->title() + ": " + keys[key] + " / " + text;
+        keys[key] = text;
+      }
+    }
+    // Entries the original left without a key (the order form's submenu) are not asked for.
+    clashes.removeIf([](const QString& c) { return c.contains("no access key for zusätzliche"); });
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join('\n')));
+    QCOMPARE(rig.Find<QMenu>("ISDNBestellformulare1")->title(), QString("ISDN &Bestellformulare"));
+    rig.Verify();
+  }
+
+  // A passing field that is switched off keeps the switched-off look.
+  void disabledFieldKeepsItsLookAfterACheck_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("PBX prefix") << 0 << "Edit1";
+    QTest::newRow("DTMF code") << 1 << "IntEdit1";
+  }
+  void disabledFieldKeepsItsLookAfterACheck() {
+    QFETCH(int, page);
+    QFETCH(QString, box);
+    ConfiguratorRig rig;
+    TDeviceConfig c = WithMsn(Defaults(), "4711");
+    SetAdmin(c, 0, "Anna", "49", "30", "1", true);
+    TMainForm& form = rig.StartShown({Q(rig.FileWith("a.vnx", c))});
+    ClickTab(form, page);
+    auto* field = rig.Find<QWidget>(qPrintable(box));
+    QVERIFY(!field->isEnabled());
+    ClickTab(form, page == 0 ? 1 : 2);
+    QCOMPARE(ActivePage(form), page == 0 ? 1 : 2);
+    QCOMPARE(field->palette().color(QPalette::Disabled, QPalette::Base),
+             QApplication::palette().color(QPalette::Button));
+    QCOMPARE(field->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+    rig.Verify();
+  }
+
+  // A work folder the program cannot write in is told once, at start.
+  void unwritableWorkFolderIsTold() {
+    ConfiguratorRig rig;
+    // /proc takes no new files, not even from root.
+    std::filesystem::create_directory_symlink("/proc", rig.home.File("tmp"));
+    rig.prompter.ExpectContaining("In den Arbeitsordner '" + rig.home.File("tmp/") +
+                                      "' kann nicht geschrieben werden (",
+                                  "Varnex - Error");
+    TMainForm& form = rig.StartShown();
+    QVERIFY(form.Started());
+    rig.Find<QLineEdit>("IntEdit21")->setText("4711");
+    ClickTab(form, 1);
+    QCOMPARE(rig.prompter.History().size(), size_t{1});
     rig.Verify();
   }
 };
