@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cstring>
+
 namespace varnex {
 
 namespace {
@@ -219,7 +221,109 @@ MemoLines::MemoLines(QPlainTextEdit* memo) : memo_(memo) {
   });
 }
 
-QtHost::QtHost() : scope_(&prompter_, &pump_, &settings_) {}
+namespace {
+
+struct QtText {
+  const char* context;
+  const char* source;
+  const char* german;
+};
+
+// The strings of Qt 6's file dialog, its file model and the standard buttons.
+constexpr QtText QtTexts[] = {
+    {"QFileSystemModel", "Name", "Name"},
+    {"QFileSystemModel", "Size", "Größe"},
+    {"QFileSystemModel", "Type", "Typ"},
+    {"QFileSystemModel", "Date Modified", "Änderungsdatum"},
+    {"QFileSystemModel", "Computer", "Computer"},
+    {"QFileSystemModel", "My Computer", "Mein Computer"},
+    {"QAbstractFileIconProvider", "Folder", "Ordner"},
+    {"QAbstractFileIconProvider", "File", "Datei"},
+    {"QAbstractFileIconProvider", "%1 File", "%1-Datei"},
+    {"QAbstractFileIconProvider", "Drive", "Laufwerk"},
+    {"QFileDialog", "Back", "Zurück"},
+    {"QFileDialog", "Forward", "Vor"},
+    {"QFileDialog", "Parent Directory", "Übergeordnetes Verzeichnis"},
+    {"QFileDialog", "Create New Folder", "Neuen Ordner erstellen"},
+    {"QFileDialog", "Create a New Folder", "Einen neuen Ordner erstellen"},
+    {"QFileDialog", "List View", "Liste"},
+    {"QFileDialog", "Detail View", "Details"},
+    {"QFileDialog", "Go back", "Zurück"},
+    {"QFileDialog", "Go forward", "Vor"},
+    {"QFileDialog", "Go to the parent directory", "Zum übergeordneten Verzeichnis"},
+    {"QFileDialog", "Change to list view mode", "Als Liste anzeigen"},
+    {"QFileDialog", "Change to detail view mode", "Mit Details anzeigen"},
+    {"QFileDialog", "Sidebar", "Seitenleiste"},
+    {"QFileDialog", "List of places and bookmarks", "Orte und Lesezeichen"},
+    {"QFileDialog", "Recent Places", "Zuletzt besucht"},
+    {"QFileDialog", "&Rename", "&Umbenennen"},
+    {"QFileDialog", "&Delete", "&Löschen"},
+    {"QFileDialog", "Show &hidden files", "&Versteckte Dateien anzeigen"},
+    {"QFileDialog", "&New Folder", "&Neuer Ordner"},
+    {"QFileDialog", "New Folder", "Neuer Ordner"},
+    {"QFileDialog", "All Files (*)", "Alle Dateien (*)"},
+    {"QFileDialog", "Directory:", "Verzeichnis:"},
+    {"QFileDialog", "Open", "Öffnen"},
+    {"QFileDialog", "Save As", "Speichern unter"},
+    {"QFileDialog", "&Open", "Ö&ffnen"},
+    {"QFileDialog", "&Save", "&Speichern"},
+    {"QFileDialog", "&Choose", "&Auswählen"},
+    {"QFileDialog", "%1 already exists.\nDo you want to replace it?",
+     "Die Datei %1 existiert bereits.\nSoll sie ersetzt werden?"},
+    {"QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given.",
+     "%1\nDie Datei wurde nicht gefunden.\nBitte prüfen Sie den Dateinamen."},
+    {"QFileDialog",
+     "%1\nDirectory not found.\nPlease verify the correct directory name was given.",
+     "%1\nDas Verzeichnis wurde nicht gefunden.\nBitte prüfen Sie den Verzeichnisnamen."},
+    {"QFileDialog", "Are you sure you want to delete '%1'?",
+     "Soll '%1' wirklich gelöscht werden?"},
+    {"QFileDialog", "'%1' is write protected.\nDo you want to delete it anyway?",
+     "'%1' ist schreibgeschützt.\nSoll es trotzdem gelöscht werden?"},
+    {"QFileDialog", "Could not delete directory.", "Das Verzeichnis konnte nicht gelöscht werden."},
+    {"QPlatformTheme", "OK", "OK"},
+    {"QPlatformTheme", "Save", "Speichern"},
+    {"QPlatformTheme", "&Save", "&Speichern"},
+    {"QPlatformTheme", "Open", "Öffnen"},
+    {"QPlatformTheme", "Cancel", "Abbrechen"},
+    {"QPlatformTheme", "&Cancel", "&Abbrechen"},
+    {"QPlatformTheme", "Close", "Schließen"},
+    {"QPlatformTheme", "&Close", "&Schließen"},
+    {"QPlatformTheme", "Apply", "Anwenden"},
+    {"QPlatformTheme", "Reset", "Zurücksetzen"},
+    {"QPlatformTheme", "Help", "Hilfe"},
+    {"QPlatformTheme", "Don't Save", "Nicht speichern"},
+    {"QPlatformTheme", "Discard", "Verwerfen"},
+    {"QPlatformTheme", "&Yes", "&Ja"},
+    {"QPlatformTheme", "Yes to &All", "Ja, &alle"},
+    {"QPlatformTheme", "&No", "&Nein"},
+    {"QPlatformTheme", "N&o to All", "N&ein, keine"},
+    {"QPlatformTheme", "Save All", "Alles speichern"},
+    {"QPlatformTheme", "Abort", "Abbrechen"},
+    {"QPlatformTheme", "Retry", "Wiederholen"},
+    {"QPlatformTheme", "Ignore", "Ignorieren"},
+    {"QPlatformTheme", "Restore Defaults", "Voreinstellungen"},
+};
+
+}  // namespace
+
+QString GermanQtTexts::translate(const char* context, const char* sourceText, const char*,
+                                 int) const {
+  if (!context || !sourceText) return {};
+  for (const QtText& text : QtTexts)
+    if (std::strcmp(text.context, context) == 0 && std::strcmp(text.source, sourceText) == 0)
+      return QString::fromUtf8(text.german);
+  return {};
+}
+
+QtHost::QtHost() : scope_(&prompter_, &pump_, &settings_) {
+  // Asked before Qt's own German files (translators are asked newest first); it knows only the
+  // texts above, everything else goes on to them when they are installed.
+  QCoreApplication::installTranslator(&texts_);
+}
+
+QtHost::~QtHost() {
+  QCoreApplication::removeTranslator(&texts_);
+}
 
 namespace {
 std::function<bool(const std::string&)>& DocumentOpener() {

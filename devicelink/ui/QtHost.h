@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QString>
+#include <QTranslator>
 
 #include <functional>
 #include <string>
@@ -66,12 +67,26 @@ class MemoLines final : public LogLines {
   QPointer<QPlainTextEdit> memo_;
 };
 
-// Installs the Qt prompter, pump and settings for the program's lifetime.
+// German for the texts Qt's own dialogs show beyond what the prompter sets (the file dialog's
+// columns, tool tips and questions, the standard buttons), for a desktop without Qt's
+// translation files. An installed translation of Qt is asked first.
+class GermanQtTexts final : public QTranslator {
+ public:
+  QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                    int n) const override;
+  bool isEmpty() const override { return false; }
+};
+
+// Installs the Qt prompter, pump and settings for the program's lifetime, and GermanQtTexts.
 class QtHost {
  public:
   QtHost();
+  ~QtHost();
+  QtHost(const QtHost&) = delete;
+  QtHost& operator=(const QtHost&) = delete;
 
  private:
+  GermanQtTexts texts_;
   QtPrompter prompter_;
   QtPump pump_;
   QSettingsStore settings_;

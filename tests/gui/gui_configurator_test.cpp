@@ -1011,6 +1011,34 @@ class GuiConfiguratorTest : public QObject {
     rig.Verify();
   }
 
+  // In a number box Alt+letter types nothing, and Escape closes the administrator dialog.
+  void numberBoxKeysInTheWindows() {
+    ConfiguratorRig rig;
+    TMainForm& form = rig.StartShown();
+    TDeviceConfig c = WithMsn(Defaults(), "1");
+    SetAdmin(c, 0, "A", "43", "1", "555", true);
+    form.Link().Config = c;
+    form.ConfigToWindow(c);
+    auto* country = rig.Find<QLineEdit>("IntEdit2");
+    QTest::keyClick(country, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(country, Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(country->text(), QString("49"));
+    ClickTab(form, 1);
+    bool closed = false;
+    WhenModal<TAdminForm>(rig.failures, [&](TAdminForm* d) {
+      auto* number = d->findChild<QLineEdit*>("IntEdit8");
+      number->setFocus();
+      QTest::keyClick(number, Qt::Key_7);
+      QTest::keyClick(number, Qt::Key_Escape);
+      closed = !d->isVisible();
+      if (!closed) d->findChild<QPushButton*>("Button2")->click();
+    });
+    QTest::keyClick(rig.Find<TPhoneListGrid>("admin_grid"), Qt::Key_Return);
+    QVERIFY(closed);
+    QVERIFY(std::memcmp(form.Link().Config.Admins(), c.Admins(), PhoneListSize) == 0);
+    rig.Verify();
+  }
+
   void fullListWritesNothing() {
     ConfiguratorRig rig;
     TMainForm& form = rig.StartShown();

@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
@@ -191,6 +193,26 @@ class GuiHostTest : public QObject {
     QCOMPARE(labels.value(QFileDialog::Reject), QString("Abbrechen"));
     QCOMPARE(filters, QStringList{"Varnex Config (*.vnx *.zpt)"});
     QCOMPARE(folder, QDir(dir_.path()).absolutePath());
+  }
+
+  // Qt's own texts in its dialogs are German even without Qt's translation files.
+  void qtsOwnTextsAreGerman() {
+    GermanQtTexts texts;
+    QCoreApplication::installTranslator(&texts);
+    QFileDialog dialog(nullptr, "Öffnen", dir_.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    QVERIFY(view);
+    QCOMPARE(view->model()->headerData(1, Qt::Horizontal).toString(), QString("Größe"));
+    QCOMPARE(view->model()->headerData(3, Qt::Horizontal).toString(), QString("Änderungsdatum"));
+    QCOMPARE(dialog.findChild<QToolButton*>("backButton")->toolTip(), QString("Zurück"));
+    QCOMPARE(dialog.findChild<QToolButton*>("detailModeButton")->toolTip(), QString("Details"));
+    QMessageBox box(QMessageBox::Warning, "Varnex", "?", QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), QString("&Ja"));
+    QCOMPARE(box.button(QMessageBox::No)->text(), QString("&Nein"));
+    QCoreApplication::removeTranslator(&texts);
+    QMessageBox english(QMessageBox::Warning, "Varnex", "?", QMessageBox::Yes);
+    QCOMPARE(english.button(QMessageBox::Yes)->text(), QString("&Yes"));
   }
 
   // The desktop's opener decides; a file that is not there is not handed over at all.
