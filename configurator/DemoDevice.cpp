@@ -52,7 +52,8 @@ bool DemoDevice::Start(const std::string& simulator, const std::string& portMapF
   }
   bool ok = false;
   const int com = lines[1].mid(3).toInt(&ok);
-  if (!ok || com < 1 || com > 255) return fail(simulator + ": unerwarteter Anschluss " + S(lines[1]));
+  if (!ok || com < 1 || com > 255)
+    return fail(simulator + ": unerwarteter Anschluss " + S(lines[1]));
   com_ = static_cast<uint8_t>(com);
   return true;
 }

@@ -74,7 +74,8 @@ std::string GetTempDir(std::string* errorText) {
     return std::string();
   };
   const std::string cache = CacheHome();
-  if (cache.empty()) return fail("Es gibt keinen persönlichen Ordner (HOME) für den Ordner varnex.");
+  if (cache.empty())
+    return fail("Es gibt keinen persönlichen Ordner (HOME) für den Ordner varnex.");
   const std::string base = cache + "/varnex";
   if (!MakePrivateFolders(base)) {
     const int error = errno;
@@ -90,7 +91,8 @@ std::string GetTempDir(std::string* errorText) {
 }
 
 bool CanWriteInFolder(const std::string& folder, std::string* errorText) {
-  std::string probe = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + ".write-test-XXXXXX";
+  std::string probe =
+      folder + (folder.empty() || folder.back() == '/' ? "" : "/") + ".write-test-XXXXXX";
   const int fd = mkstemp(probe.data());
   if (fd < 0) {
     if (errorText) *errorText = ErrnoText(errno);

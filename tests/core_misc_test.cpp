@@ -151,9 +151,8 @@ TEST(Misc, FoldersTheUserCannotWriteSayWhy) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(report, "|Der Ordner '" + dir.File("cache/varnex") +
-                        "' kann nicht angelegt werden: " + ErrnoText(EACCES) + "|" +
-                        ErrnoText(EACCES));
+  EXPECT_EQ(report, "|Der Ordner '" + dir.File("cache/varnex") + "' kann nicht angelegt werden: " +
+                        ErrnoText(EACCES) + "|" + ErrnoText(EACCES));
   // Root may write there, and the probe leaves nothing behind.
   EXPECT_TRUE(CanWriteInFolder(dir.File("cache")));
   EXPECT_TRUE(fs::is_empty(dir.File("cache")));

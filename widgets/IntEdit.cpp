@@ -61,7 +61,8 @@ void TIntEdit::keyPressEvent(QKeyEvent* event) {
   const QString typed = event->text();
   // Keys without printable text (arrows, Delete, Backspace, Escape, Enter, Tab, function keys)
   // are editing or belong to the dialog; the line edit passes on what it does not use.
-  if (typed.isEmpty() || !typed.front().isPrint() || (typed.front() >= '0' && typed.front() <= '9')) {
+  if (typed.isEmpty() || !typed.front().isPrint() ||
+      (typed.front() >= '0' && typed.front() <= '9')) {
     QLineEdit::keyPressEvent(event);
     return;
   }

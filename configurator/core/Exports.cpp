@@ -38,8 +38,8 @@ std::optional<std::string> WriteToTempDir(const char* name, const std::string& b
   std::string why;
   const std::string folder = GetTempDir(&why);
   if (folder.empty()) {
-    MessageBox(std::string("'") + name + "' kann nicht geschrieben werden:\r\n" + why,
-               ErrorCaption, MsgIcon::Error);
+    MessageBox(std::string("'") + name + "' kann nicht geschrieben werden:\r\n" + why, ErrorCaption,
+               MsgIcon::Error);
     return std::nullopt;
   }
   return WriteOutputFile(folder + name, bytes);

@@ -332,8 +332,7 @@ std::optional<std::string> MakeConfigurationReport(const ReportInput& input) {
   std::string why;
   const std::string folder = GetTempDir(&why);
   if (folder.empty()) {
-    MessageBox("Der Report kann nicht geschrieben werden:\r\n" + why, ErrorCaption,
-               MsgIcon::Error);
+    MessageBox("Der Report kann nicht geschrieben werden:\r\n" + why, ErrorCaption, MsgIcon::Error);
     return std::nullopt;
   }
   return WriteOutputFile(folder + ReportFileName, HtmlBytes(ConfigurationReportLines(input)));

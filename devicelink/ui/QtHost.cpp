@@ -272,11 +272,9 @@ constexpr QtText QtTexts[] = {
      "Die Datei %1 existiert bereits.\nSoll sie ersetzt werden?"},
     {"QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given.",
      "%1\nDie Datei wurde nicht gefunden.\nBitte prüfen Sie den Dateinamen."},
-    {"QFileDialog",
-     "%1\nDirectory not found.\nPlease verify the correct directory name was given.",
+    {"QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.",
      "%1\nDas Verzeichnis wurde nicht gefunden.\nBitte prüfen Sie den Verzeichnisnamen."},
-    {"QFileDialog", "Are you sure you want to delete '%1'?",
-     "Soll '%1' wirklich gelöscht werden?"},
+    {"QFileDialog", "Are you sure you want to delete '%1'?", "Soll '%1' wirklich gelöscht werden?"},
     {"QFileDialog", "'%1' is write protected.\nDo you want to delete it anyway?",
      "'%1' ist schreibgeschützt.\nSoll es trotzdem gelöscht werden?"},
     {"QFileDialog", "Could not delete directory.", "Das Verzeichnis konnte nicht gelöscht werden."},
@@ -384,8 +382,10 @@ bool OpenDocumentOrTell(const std::string& pathOrUrl, const std::string& caption
   if (OpenDocument(pathOrUrl)) return true;
   std::string text;
   if (pathOrUrl.find("://") != std::string::npos) {
-    text = "Die Adresse konnte nicht im Browser geöffnet werden.\r\nBitte öffnen Sie sie von Hand:"
-           "\r\n" + pathOrUrl;
+    text =
+        "Die Adresse konnte nicht im Browser geöffnet werden.\r\n"
+        "Bitte öffnen Sie sie von Hand:\r\n" +
+        pathOrUrl;
   } else if (!QFileInfo::exists(Q(pathOrUrl))) {
     text = "Die Datei gibt es nicht:\r\n" + pathOrUrl;
   } else {

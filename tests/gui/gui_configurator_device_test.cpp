@@ -5,13 +5,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTreeWidget>
-#include <QMenuBar>
 #include <QtTest>
 
 #include "AdminForm_Unit.h"
@@ -459,8 +459,8 @@ class GuiConfiguratorDeviceTest : public QObject {
     bool locked = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      locked = locked || (!d.Form().menuBar()->isEnabled() &&
-                          !d.Form().centralWidget()->isEnabled());
+      locked =
+          locked || (!d.Form().menuBar()->isEnabled() && !d.Form().centralWidget()->isEnabled());
     });
     watch.start(1);
     QCOMPARE(d.Form().EnsureConnection(), connected);

@@ -714,8 +714,7 @@ class GuiConfiguratorTest : public QObject {
     QCOMPARE(form.Link().ConfigFileName, target);
     if (stored) QVERIFY(ReadRecord(target) == form.Link().Config);
     if (!rig.prompter.FileDialogs().empty()) {
-      QCOMPARE(rig.prompter.FileDialogs().front().filter,
-               std::string("Varnex Config|*.vnx;*.zpt"));
+      QCOMPARE(rig.prompter.FileDialogs().front().filter, std::string("Varnex Config|*.vnx;*.zpt"));
       QCOMPARE(rig.prompter.FileDialogs().front().defaultExt, std::string("zpt"));
     }
     rig.Verify();
@@ -1199,12 +1198,18 @@ class GuiConfiguratorTest : public QObject {
   void documentsTheDesktopCannotOpenAreNamed_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("file");  // below the private folder ("temp:") or the program's
-    QTest::newRow("report") << "Reporterstellen1" << "temp:Varnex Konfiguration.html";
-    QTest::newRow("DTMF HTML") << "HTML1" << "temp:dtmf_commands.html";
-    QTest::newRow("DTMF text") << "ASCII1" << "temp:dtmf_commands.txt";
-    QTest::newRow("help") << "Hilfe1" << "hilfe_vnx/grundeinstellungen.html";
-    QTest::newRow("order form") << "zustzlicheMSN1" << "tmp/msn_order.html";
-    QTest::newRow("update page") << "InternetUpdates1" << "tmp/update.html";
+    QTest::newRow("report") << "Reporterstellen1"
+                            << "temp:Varnex Konfiguration.html";
+    QTest::newRow("DTMF HTML") << "HTML1"
+                               << "temp:dtmf_commands.html";
+    QTest::newRow("DTMF text") << "ASCII1"
+                               << "temp:dtmf_commands.txt";
+    QTest::newRow("help") << "Hilfe1"
+                          << "hilfe_vnx/grundeinstellungen.html";
+    QTest::newRow("order form") << "zustzlicheMSN1"
+                                << "tmp/msn_order.html";
+    QTest::newRow("update page") << "InternetUpdates1"
+                                 << "tmp/update.html";
   }
   void documentsTheDesktopCannotOpenAreNamed() {
     QFETCH(QString, action);
@@ -1219,11 +1224,13 @@ class GuiConfiguratorTest : public QObject {
       return false;
     });
     rig.Start({Q(rig.FileWith("anlage.vnx", Defaults()))});
-    const std::string path = file.startsWith("temp:") ? GetTempDir() + S(file.mid(5))
-                                                      : rig.home.File(S(file));
-    rig.prompter.Expect("Der Desktop konnte die Datei nicht öffnen.\r\nBitte öffnen Sie sie von "
-                        "Hand:\r\n" + path,
-                        "Varnex");
+    const std::string path =
+        file.startsWith("temp:") ? GetTempDir() + S(file.mid(5)) : rig.home.File(S(file));
+    rig.prompter.Expect(
+        "Der Desktop konnte die Datei nicht öffnen.\r\nBitte öffnen Sie sie von "
+        "Hand:\r\n" +
+            path,
+        "Varnex");
     rig.Trigger(qPrintable(action));
     SetDocumentOpener({});
     QCOMPARE(opened, std::vector<std::string>{path});
@@ -1339,9 +1346,9 @@ class GuiConfiguratorTest : public QObject {
     ConfiguratorRig rig;
     // /proc takes no new files, not even from root.
     std::filesystem::create_directory_symlink("/proc", rig.home.File("tmp"));
-    rig.prompter.ExpectContaining("In den Arbeitsordner '" + rig.home.File("tmp/") +
-                                      "' kann nicht geschrieben werden (",
-                                  "Varnex - Error");
+    rig.prompter.ExpectContaining(
+        "In den Arbeitsordner '" + rig.home.File("tmp/") + "' kann nicht geschrieben werden (",
+        "Varnex - Error");
     TMainForm& form = rig.StartShown();
     QVERIFY(form.Started());
     rig.Find<QLineEdit>("IntEdit21")->setText("4711");

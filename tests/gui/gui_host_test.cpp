@@ -107,8 +107,8 @@ class GuiHostTest : public QObject {
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("answer");  // what the last button answers
-    QTest::newRow("OK") << int(MsgButtons::Ok) << "Firmware Version : 2.5\n\r"
-                        << QStringList{"OK"} << "Firmware Version : 2.5" << int(MsgResult::Ok);
+    QTest::newRow("OK") << int(MsgButtons::Ok) << "Firmware Version : 2.5\n\r" << QStringList{"OK"}
+                        << "Firmware Version : 2.5" << int(MsgResult::Ok);
     QTest::newRow("OK, Cancel") << int(MsgButtons::OkCancel) << "a\r\nb"
                                 << QStringList{"OK", "Abbrechen"} << "a\nb"
                                 << int(MsgResult::Cancel);
@@ -222,10 +222,10 @@ class GuiHostTest : public QObject {
     QTest::addColumn<bool>("opened");
     QTest::addColumn<QString>("told");  // fragment of the box; empty: no box
     QTest::newRow("opened") << QByteArray("exit 0") << true << true << "";
-    QTest::newRow("no program for it") << QByteArray("exit 3") << true << false
-                                       << "Der Desktop konnte die Datei nicht öffnen.";
-    QTest::newRow("no opener at all") << QByteArray() << true << false
-                                      << "Der Desktop konnte die Datei nicht öffnen.";
+    QTest::newRow("no program for it")
+        << QByteArray("exit 3") << true << false << "Der Desktop konnte die Datei nicht öffnen.";
+    QTest::newRow("no opener at all")
+        << QByteArray() << true << false << "Der Desktop konnte die Datei nicht öffnen.";
     QTest::newRow("file missing") << QByteArray("exit 0") << false << false
                                   << "Die Datei gibt es nicht:";
   }

@@ -64,8 +64,8 @@ class GuiIntEditTest : public QObject {
     QTest::addColumn<bool>("passedOn");
     const int none = Qt::NoModifier;
     QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier) << "" << 0 << true;
-    QTest::newRow("Alt+Shift+Q") << int(Qt::Key_Q) << int(Qt::AltModifier | Qt::ShiftModifier)
-                                 << "" << 0 << true;
+    QTest::newRow("Alt+Shift+Q") << int(Qt::Key_Q) << int(Qt::AltModifier | Qt::ShiftModifier) << ""
+                                 << 0 << true;
     QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << "" << 0 << true;
     QTest::newRow("Ctrl+PgDn") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << "" << 0
                                << true;
