@@ -1,9 +1,7 @@
 // Small helpers and the message tables.
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -126,33 +124,16 @@ TEST(Misc, FoldersTheUserCannotWriteSayWhy) {
   ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
   fs::create_directories(dir.File("cache"));
   ASSERT_EQ(chmod(dir.File("cache").c_str(), 0755), 0);
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipeFds[0]);
-    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+  const std::optional<std::string> report = RunAsNobody([&] {
     setenv("XDG_CACHE_HOME", dir.File("cache").c_str(), 1);
-    std::string why;
+    std::string why, writeWhy;
     const std::string got = GetTempDir(&why);
-    std::string writeWhy;
     const bool writable = CanWriteInFolder(dir.File("cache"), &writeWhy);
-    const std::string report = got + "|" + why + "|" + (writable ? "writable" : writeWhy);
-    (void)!write(pipeFds[1], report.data(), report.size());
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  std::string report;
-  char buffer[1024];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-    report.append(buffer, static_cast<size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(report, "|Der Ordner '" + dir.File("cache/varnex") + "' kann nicht angelegt werden: " +
-                        ErrnoText(EACCES) + "|" + ErrnoText(EACCES));
+    return got + "|" + why + "|" + (writable ? "writable" : writeWhy);
+  });
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(*report, "|Der Ordner '" + dir.File("cache/varnex") + "' kann nicht angelegt werden: " +
+                         ErrnoText(EACCES) + "|" + ErrnoText(EACCES));
   // Root may write there, and the probe leaves nothing behind.
   EXPECT_TRUE(CanWriteInFolder(dir.File("cache")));
   EXPECT_TRUE(fs::is_empty(dir.File("cache")));

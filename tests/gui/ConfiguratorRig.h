@@ -17,6 +17,7 @@
 #include "SoundPlayer.h"
 #include "TestPaths.h"
 #include "Varnex_Form_Unit.h"
+#include "WhenModal.h"
 #include "exit_Form_Unit.h"
 #include "misc_functions.h"
 
@@ -32,28 +33,6 @@ inline TDeviceConfig ReadRecord(const std::string& path) {
 
 inline void WriteRecord(const std::string& path, const TDeviceConfig& config) {
   WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(config.Data()), ConfigSize));
-}
-
-// Runs `act` on the next modal window of type W once it is on screen (it must appear within
-// a few seconds, else the failure is noted).
-template <typename W>
-void WhenModal(QStringList& failures, std::function<void(W*)> act) {
-  auto* timer = new QTimer;
-  auto* waited = new int(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, waited, act, &failures] {
-    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      delete waited;
-      act(w);
-    } else if (++*waited > 500) {
-      timer->stop();
-      timer->deleteLater();
-      delete waited;
-      failures << "no modal window appeared";
-    }
-  });
-  timer->start(10);
 }
 
 // Points the settings of every rig at a scratch folder while it lives (a member of the test

@@ -16,31 +16,12 @@
 
 #include "QtHost.h"
 #include "ScriptedPrompter.h"
+#include "WhenModal.h"
 
 using namespace varnex;
+using varnex::test::WhenModal;
 
 namespace {
-
-// Runs `act` on the modal window of type W once it is on screen.
-template <typename W>
-void WhenModal(QStringList& failures, std::function<void(W*)> act) {
-  auto* timer = new QTimer;
-  auto* waited = new int(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, waited, act, &failures] {
-    auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-    const bool timedOut = !w && ++*waited > 500;
-    if (!(w && w->isVisible()) && !timedOut) return;
-    timer->stop();
-    timer->deleteLater();
-    delete waited;
-    if (timedOut) {
-      failures << "no modal window appeared";
-    } else {
-      act(w);
-    }
-  });
-  timer->start(10);
-}
 
 // Writes an executable script named `name` into `folder`.
 void WriteScript(const QString& folder, const QString& name, const QByteArray& body) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "PortMap.h"
@@ -66,6 +68,11 @@ struct CommandResult {
   std::string err;
 };
 CommandResult RunCommand(const std::string& commandLine);
+
+// Runs `body` in a child process as the unprivileged user "nobody" (root may open and write
+// anything) and returns what it returned. Nothing when the child could not become "nobody" or
+// did not end normally.
+std::optional<std::string> RunAsNobody(const std::function<std::string()>& body);
 
 }  // namespace varnex::test
 
