@@ -227,6 +227,7 @@ class GuiDiagTest : public QObject {
     QVERIFY(!rig.form->Link().Port.IsOpen());
     QCOMPARE(device.WithDevice([](sim::SimDevice& d) { return d.EotCount(); }), 1);
     QVERIFY(!rig.TimerOn());
+    rig.Shot("diag_search");
     QCOMPARE(rig.failures, QStringList());
   }
 
