@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,11 @@ constexpr double MinimumContrast = 3.0;
 bool Ours(const QWidget* w) {
   const QString name = w->objectName();
   return !name.isEmpty() && !name.startsWith("qt_");
+}
+
+// A bare frame drawn around or between controls (a bevel, a separator line) covers nothing.
+bool Decoration(const QWidget* w) {
+  return w->metaObject() == &QFrame::staticMetaObject && w->children().isEmpty();
 }
 
 bool InsideCompositeControl(const QWidget* w, const QWidget& window) {
@@ -129,6 +135,7 @@ QStringList WindowFaults(QWidget& window, const QString& name) {
     // Sibling controls must not cover each other (a control on a list hides its lines).
     for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (other <= w || !other->isVisibleTo(&window) || other->isWindow()) continue;
+      if (Decoration(w) || Decoration(other)) continue;
       if (!Ours(w) && !Ours(other)) continue;
       if (w->geometry().intersects(other->geometry()))
         faults << prefix + Describe(w) + " and " + Describe(other) + " cover each other";

@@ -1,5 +1,6 @@
 // The check the window tests share finds what a person would see wrong, and nothing else.
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,6 +20,7 @@ class GuiWindowCheckTest : public QObject {
     QTest::addColumn<int>("fault");         // index into the builders below
     QTest::addColumn<QString>("expected");  // a part of the one fault; empty: none
     QTest::newRow("clean") << 0 << "";
+    QTest::newRow("bevel around a label") << 6 << "";
     QTest::newRow("sibling over sibling")
         << 1 << "Button1 QPushButton and Button2 QPushButton cover";
     QTest::newRow("button on a list's lines")
@@ -64,6 +66,13 @@ class GuiWindowCheckTest : public QObject {
           QPalette black;
           black.setColor(QPalette::WindowText, Qt::black);
           label->setPalette(black);
+        },
+        [&] {
+          auto* bevel = new QFrame(&window);
+          bevel->setObjectName("Bevel1");
+          bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+          bevel->setGeometry(4, 140, 200, 40);
+          bevel->lower();
         },
     };
     builders[fault]();
