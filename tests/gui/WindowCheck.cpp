@@ -133,8 +133,11 @@ QStringList WindowFaults(QWidget& window, const QString& name) {
                     QString::number(w->width()) + ")";
 
     // Sibling controls must not cover each other (a control on a list hides its lines).
-    for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (other <= w || !other->isVisibleTo(&window) || other->isWindow()) continue;
+    // Each pair once, named in the order the controls were made.
+    const QList<QWidget*> siblings =
+        w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* other : siblings.mid(siblings.indexOf(w) + 1)) {
+      if (!other->isVisibleTo(&window) || other->isWindow()) continue;
       if (Decoration(w) || Decoration(other)) continue;
       if (!Ours(w) && !Ours(other)) continue;
       if (w->geometry().intersects(other->geometry()))
