@@ -389,7 +389,11 @@ void TForm1::ComboBox2Change() {
 bool TForm1::BuildImage() {
   const FlashBuildResult result =
       BuildFlashFile(folders_.alaw, folders_.flash + FlashFileName, *log_);
-  if (result.outcome != FlashBuildOutcome::Created)
+  // A new image answers for the catalogue again (and a file system's coarse times cannot make it
+  // look older than the refusal before it).
+  if (result.outcome == FlashBuildOutcome::Created)
+    failedBuildAt_.reset();
+  else
     failedBuildAt_ = fs::file_time_type::clock::now();
   // The build measured the files again: show what went into the image.
   for (int i = 0; i < std::min(SampleCount, grid->rowCount()); ++i)
