@@ -341,6 +341,7 @@ class GuiFlashCreatorTest : public QObject {
     rig.prompter.OnShown([&](const ScriptedPrompter::Shown&) {
       auto* bar = rig.Find<QProgressBar>("ProgressBar1");
       barsAtQuestion << QString("%1/%2 %3").arg(bar->value()).arg(bar->maximum()).arg(bar->text());
+      SaveShot(*rig.form, "flash_creator_question");
     });
     // Looks at the window while the upload keeps it served.
     QStringList progressTexts;
