@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "QtHost.h"
 
@@ -18,9 +21,43 @@ constexpr int DetailAreaHeight = 84;
 constexpr int InitialWidth = 600;
 constexpr int InitialHeight = 380;
 
-QString Colour(uint32_t rgb) {
-  return QString("#%1").arg(rgb, 6, 16, QChar('0'));
+// Room around the list's button, inside the list's frame.
+constexpr int ButtonMarginPx = 4;
+
+// The arrow field's fixed light colours carry black text, whatever the desktop's colours are.
+void PaintArrowField(QLineEdit* field, uint32_t rgb) {
+  QPalette palette;  // only the two roles set here differ from the window's
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Base, QColor::fromRgb(rgb));
+    palette.setColor(group, QPalette::Text, Qt::black);
+  }
+  field->setPalette(palette);
 }
+
+// The list with a strip below its lines for a button that stands in its frame, at the right end
+// of the lines, so that the button never hides the last line.
+class LogList final : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  void SetStripButton(QPushButton* button) {
+    button_ = button;
+    setViewportMargins(0, 0, 0, button->sizeHint().height() + 2 * ButtonMarginPx);
+  }
+
+ protected:
+  bool viewportEvent(QEvent* event) override {
+    if (event->type() == QEvent::Resize && button_) {
+      const QSize size = button_->sizeHint();
+      const QRect lines = viewport()->geometry();
+      button_->setGeometry(lines.right() + 1 - size.width() - ButtonMarginPx,
+                           lines.bottom() + 1 + ButtonMarginPx, size.width(), size.height());
+    }
+    return QListWidget::viewportEvent(event);
+  }
+
+ private:
+  QPushButton* button_ = nullptr;
+};
 
 }  // namespace
 
@@ -31,10 +68,12 @@ TAlarmLog_Form::TAlarmLog_Form(QWidget* parent) : QDialog(parent) {
   resize(InitialWidth, InitialHeight);
   CenterOnScreen(this);
 
-  ListBox1 = new QListWidget(this);
+  auto* list = new LogList(this);
+  ListBox1 = list;
   ListBox1->setObjectName("ListBox1");
   Button2 = new QPushButton("Button2", ListBox1);
   Button2->setObjectName("Button2");
+  list->SetStripButton(Button2);
 
   auto* details = new QWidget(this);
   details->setObjectName("Panel1");
@@ -63,7 +102,9 @@ TAlarmLog_Form::TAlarmLog_Form(QWidget* parent) : QDialog(parent) {
   grid->setColumnStretch(3, 1);
 
   auto* strip = new QHBoxLayout;
-  strip->setContentsMargins(8, 4, 8, 8);
+  // The buttons keep clear of the size grip in the corner.
+  const QSizeGrip* grip = findChild<QSizeGrip*>();
+  strip->setContentsMargins(8, 4, std::max(8, grip ? grip->sizeHint().width() + 2 : 0), 8);
   auto* save = new QPushButton("&Speichern", this);
   save->setObjectName("SpeichernButton");
   auto* close = new QPushButton("S&chliessen", this);
@@ -100,14 +141,6 @@ void TAlarmLog_Form::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TAlarmLog_Form::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  // The button sits in the list's lower right corner, clear of the scroll bar.
-  const QSize size = Button2->sizeHint();
-  Button2->setGeometry(ListBox1->width() - size.width() - 24,
-                       ListBox1->height() - size.height() - 6, size.width(), size.height());
-}
-
 void TAlarmLog_Form::ShowDemonstrationRecords() {
   const auto records = DemonstrationLogRecords();
   std::copy(records.begin(), records.end(), LogBuffer.begin());
@@ -124,7 +157,7 @@ void TAlarmLog_Form::ListRecords() {
 
 void TAlarmLog_Form::ClearDetails() {
   for (QLineEdit* field : {DateEdit, ArrowEdit, NumberEdit, PurposeEdit, DtmfEdit}) field->clear();
-  ArrowEdit->setStyleSheet("background-color: " + Colour(ArrowWhite) + ";");
+  PaintArrowField(ArrowEdit, ArrowWhite);
   ArrowEdit->setToolTip({});
   DtmfEdit->setToolTip({});
 }
@@ -136,7 +169,7 @@ void TAlarmLog_Form::ListBox1Click() {
   const LogRecordDetails d = DescribeLogRecord(LogBuffer[static_cast<size_t>(row)]);
   DateEdit->setText(Q(d.date));
   ArrowEdit->setText(Q(d.arrow));
-  ArrowEdit->setStyleSheet("background-color: " + Colour(d.arrowColour) + ";");
+  PaintArrowField(ArrowEdit, d.arrowColour);
   ArrowEdit->setToolTip(Q(d.arrowHint));
   NumberEdit->setText(Q(d.number));
   PurposeEdit->setText(Q(d.purpose));

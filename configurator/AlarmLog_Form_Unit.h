@@ -33,7 +33,6 @@ class TAlarmLog_Form : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ListBox1Click();

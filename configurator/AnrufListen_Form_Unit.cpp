@@ -73,7 +73,7 @@ TAnruflisten_Form::TAnruflisten_Form(TDeviceConfig& config, TAdminForm& entryFor
   anruf_grid->setObjectName("anruf_grid");
   anruf_grid->setGeometry(10, 38, 439, 125);
   anruf_grid->SetList([this] { return Input().CallList(); });
-  PhoneListHeadings(anruf_grid->width(), group)->move(10, 22);
+  PhoneListHeadings(anruf_grid, group)->move(10, 22);
 
   SpeedButton1 =
       ArrowButton("SpeedButton1", Qt::UpArrow, "In der Liste nach oben schieben", group, 458, 68);

@@ -47,17 +47,21 @@ std::array<int, 4> PhoneListColumnWidths(int width) {
   return {part(4.5), part(38), part(47), part(10)};
 }
 
-QWidget* PhoneListHeadings(int width, QWidget* parent) {
+QWidget* PhoneListHeadings(TPhoneListGrid* grid, QWidget* parent) {
   auto* headings = new QWidget(parent);
-  headings->setFixedSize(width, 14);
-  const auto widths = PhoneListColumnWidths(width);
+  headings->setFixedSize(grid->width(), 14);
   const std::array<const char*, 4> titles = {"Nr.", "Name", "Telefonnummer", "Status"};
-  int x = 0;
-  for (size_t c = 0; c < titles.size(); ++c) {
-    auto* title = new QLabel(QString::fromUtf8(titles[c]), headings);
-    title->setGeometry(x + 2, 0, widths[c], 14);
-    x += widths[c];
-  }
+  std::array<QLabel*, 4> labels{};
+  for (size_t c = 0; c < titles.size(); ++c)
+    labels[c] = new QLabel(QString::fromUtf8(titles[c]), headings);
+  const auto place = [grid, labels] {
+    const int left = grid->viewport()->geometry().left();
+    for (int c = 0; c < static_cast<int>(labels.size()); ++c)
+      labels[static_cast<size_t>(c)]->setGeometry(left + grid->columnViewportPosition(c) + 2, 0,
+                                                  grid->columnWidth(c), 14);
+  };
+  QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, headings, place);
+  place();
   return headings;
 }
 
@@ -173,12 +177,21 @@ TPhoneListGrid::TPhoneListGrid(QWidget* parent) : QTableWidget(parent) {
 void TPhoneListGrid::ShowList(int used) {
   const int selected = SelectedRow();
   setRowCount(std::max(used, 1));
-  const auto widths = PhoneListColumnWidths(width());
-  for (int c = 0; c < 4; ++c) setColumnWidth(c, widths[c]);
+  SetColumnWidths();
   for (int r = 0; r < rowCount(); ++r) setRowHeight(r, RowHeight);
   // Like the original grid, some row is always selected.
   SelectRow(std::clamp(selected, 0, rowCount() - 1));
   viewport()->update();
+}
+
+void TPhoneListGrid::SetColumnWidths() {
+  const auto widths = PhoneListColumnWidths(viewport()->width());
+  for (int c = 0; c < 4; ++c) setColumnWidth(c, widths[c]);
+}
+
+bool TPhoneListGrid::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Resize) SetColumnWidths();
+  return QTableWidget::viewportEvent(event);
 }
 
 int TPhoneListGrid::SelectedRow() const {

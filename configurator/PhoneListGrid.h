@@ -19,13 +19,15 @@ int CompactPhoneList(uint8_t* list);
 // compaction; the Active byte is left as it is.
 void ClearPhoneEntry(uint8_t* entry);
 
-// The grid's column widths for a grid `width` pixels wide: 4.5, 38, 47 and 10 per cent, each
+// The grid's column widths for lines `width` pixels wide: 4.5, 38, 47 and 10 per cent, each
 // rounded to the nearest pixel (halves to the even neighbour).
 std::array<int, 4> PhoneListColumnWidths(int width);
 
-// The column titles "Nr.", "Name", "Telefonnummer", "Status" over a grid `width` pixels wide,
-// each above its column; a strip 14 pixels high.
-QWidget* PhoneListHeadings(int width, QWidget* parent);
+class TPhoneListGrid;
+
+// The column titles "Nr.", "Name", "Telefonnummer", "Status" as wide as the grid, each above its
+// column wherever the grid's columns are; a strip 14 pixels high.
+QWidget* PhoneListHeadings(TPhoneListGrid* grid, QWidget* parent);
 
 class TPhoneListGrid : public QTableWidget {
   Q_OBJECT
@@ -37,7 +39,8 @@ class TPhoneListGrid : public QTableWidget {
 
   // Where the grid reads the list it draws (590 bytes, read at every paint).
   void SetList(std::function<const uint8_t*()> list) { list_ = std::move(list); }
-  // Shows `used` rows (at least one) with the widths of the grid's current width.
+  // Shows `used` rows (at least one), the columns sharing the visible width of the lines (the
+  // scroll bar's room left out), so that "Status" is never under the scroll bar.
   void ShowList(int used);
   // The selected row (the top row of the selection); -1 when none.
   int SelectedRow() const;
@@ -55,9 +58,12 @@ class TPhoneListGrid : public QTableWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // The columns follow the width of the lines.
+  bool viewportEvent(QEvent* event) override;
 
  private:
   friend class PhoneListDelegate;
+  void SetColumnWidths();
   std::function<const uint8_t*()> list_;
 };
 

@@ -103,7 +103,8 @@ QCheckBox* Check(const char* name, const char* caption, QWidget* parent) {
 void EnableBox(QWidget* box, bool enabled) {
   box->setEnabled(enabled);
   const QPalette& standard = QApplication::palette();
-  PaintField(box, standard.color(enabled ? QPalette::Base : QPalette::Button), Qt::black);
+  PaintField(box, standard.color(enabled ? QPalette::Base : QPalette::Button),
+             standard.color(enabled ? QPalette::Text : QPalette::ButtonText));
 }
 
 // A list's index as a record byte: no selection (-1) is 255.
@@ -335,7 +336,7 @@ QWidget* TMainForm::BuildAdminPage() {
   admin_grid->setObjectName("admin_grid");
   admin_grid->setFixedSize(439, 125);
   admin_grid->SetList([this] { return link_.Config.Admins(); });
-  QWidget* headings = PhoneListHeadings(admin_grid->width(), group);
+  QWidget* headings = PhoneListHeadings(admin_grid, group);
   g->addWidget(headings);
   g->addWidget(admin_grid);
 
@@ -443,7 +444,8 @@ QWidget* TMainForm::BuildInputsPage() {
     in.summary->setObjectName(in.names[5]);
     in.summary->setReadOnly(true);
     in.summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    PaintField(in.summary, QApplication::palette().color(QPalette::Button), Qt::black);
+    PaintField(in.summary, QApplication::palette().color(QPalette::Button),
+               QApplication::palette().color(QPalette::ButtonText));
     g->addWidget(in.summary, 1);
     layout->addWidget(group);
   }

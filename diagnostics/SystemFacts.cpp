@@ -1,5 +1,4 @@
 #include "SystemFacts.h"
-
 #include <grp.h>
 #include <linux/serial.h>
 #include <pwd.h>
@@ -14,6 +13,7 @@
 #include <set>
 #include <utility>
 
+#include "TermiosNames.h"
 #include "misc_functions.h"
 
 namespace varnex::diag {
@@ -319,15 +319,21 @@ std::string Field(const char* label, unsigned long value) {
   return text + std::to_string(value);
 }
 
+// A flag word in decimal, then its names: "c_cflag:    2237 = B9600 CS8 CREAD CLOCAL".
+std::string FlagField(const char* label, TermiosWord word, tcflag_t value) {
+  const std::string names = TermiosFlagNames(word, value);
+  return Field(label, value) + (names.empty() ? "" : " = " + names);
+}
+
 }  // namespace
 
 std::vector<std::string> LineSettingsLines(const termios& t) {
   std::vector<std::string> lines = {Field("OSpeed", BitsPerSecond(cfgetospeed(&t))),
                                     Field("ISpeed", BitsPerSecond(cfgetispeed(&t))),
-                                    Field("c_iflag", t.c_iflag),
-                                    Field("c_oflag", t.c_oflag),
-                                    Field("c_cflag", t.c_cflag),
-                                    Field("c_lflag", t.c_lflag),
+                                    FlagField("c_iflag", TermiosWord::Input, t.c_iflag),
+                                    FlagField("c_oflag", TermiosWord::Output, t.c_oflag),
+                                    FlagField("c_cflag", TermiosWord::Control, t.c_cflag),
+                                    FlagField("c_lflag", TermiosWord::Local, t.c_lflag),
                                     Field("c_line", t.c_line)};
   static const std::pair<const char*, int> characters[] = {
       {"VMIN", VMIN},     {"VTIME", VTIME}, {"VINTR", VINTR}, {"VQUIT", VQUIT},

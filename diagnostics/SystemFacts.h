@@ -72,8 +72,9 @@ std::string LineStatusLine(TComPort& port);
 
 // Width of the labels of the line-settings block, blanks included.
 constexpr size_t LabelWidth = 12;
-// The termios fields, one line each: speeds in bit/s, the four flag words, the line
-// discipline, VMIN, VTIME and the control characters, in decimal behind labels of LabelWidth.
+// The termios fields, one line each: speeds in bit/s, the four flag words (each followed by
+// " = " and its names), the line discipline, VMIN, VTIME and the control characters, in decimal
+// behind labels of LabelWidth.
 std::vector<std::string> LineSettingsLines(const termios& settings);
 // The line-settings block of the open port; one line saying why when it cannot be read.
 std::vector<std::string> LineSettingsBlock(const TComPort& port);

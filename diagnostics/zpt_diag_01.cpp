@@ -13,7 +13,6 @@
 
 #include <utility>
 
-#include "Cp1252.h"
 #include "Messages.h"
 #include "PortMap.h"
 #include "Protocol.h"
@@ -32,6 +31,7 @@ constexpr uint8_t LoggingModeByte = 0x6C;
 constexpr uint32_t ReceiveQueueCapacity = 65536;
 
 const QColor OpenColour(0, 128, 0);
+const QColor OpenColourOnDark(96, 208, 96);
 
 // Room a button's frame needs beside its caption.
 constexpr int ButtonTextMarginPx = 12;
@@ -90,9 +90,10 @@ TZptDiagMainForm::TZptDiagMainForm(DiagSetup setup, QWidget* parent)
   Memo1->setObjectName("Memo1");
   Memo1->setGeometry(4, 4, 453, 149);
   Memo1->setReadOnly(true);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Long lines (the serial device report, a device's output) wrap, so each is seen whole.
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // The padded labels of the line settings line up only in a fixed-width font.
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPixelSize(FontPixelSize);
@@ -214,8 +215,13 @@ void TZptDiagMainForm::ShowOpen(bool open) {
   ComboBox1->setEnabled(!open);
   for (QPushButton* b : {Button6, Button4, Button5, Button7, Button8}) b->setEnabled(open);
   Label1->setText(open ? "aktuell : geöffnet" : "aktuell : geschlossen");
-  QPalette palette = Label1->palette();
-  palette.setColor(QPalette::WindowText, open ? OpenColour : QColor(Qt::black));
+  // Closed, the label has the theme's text colour (black on a light desktop); open, a green that
+  // stands out from the theme's background.
+  QPalette palette;
+  if (open) {
+    const bool dark = GroupBox1->palette().color(QPalette::Window).lightness() < 128;
+    palette.setColor(QPalette::WindowText, dark ? OpenColourOnDark : OpenColour);
+  }
   Label1->setPalette(palette);
   QFont font = Label1->font();
   font.setBold(open);
@@ -313,24 +319,8 @@ void TZptDiagMainForm::Timer1Timer() {
 }
 
 void TZptDiagMainForm::TakeBytes(const uint8_t* bytes, int count) {
-  for (int i = 0; i < count; ++i) {
-    switch (bytes[i]) {
-      case protocol::ACK:
-        AddLine("Received ACK");
-        break;
-      case protocol::NAK:
-        AddLine("Received NAK");
-        break;
-      case '\n':
-        AddLine(Cp1252ToUtf8(receiveLine_));
-        receiveLine_.clear();
-        break;
-      case '\r':
-        break;
-      default:
-        receiveLine_ += static_cast<char>(bytes[i]);
-    }
-  }
+  if (count <= 0) return;
+  for (const std::string& line : received_.Take(bytes, static_cast<size_t>(count))) AddLine(line);
 }
 
 void TZptDiagMainForm::Button8Click() {

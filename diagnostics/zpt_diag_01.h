@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ComPort.h"
+#include "ReceivedLines.h"
 #include "Ruvolt_Support.h"
 
 class QComboBox;
@@ -75,7 +76,7 @@ class TZptDiagMainForm : public QWidget {
 
   TRuvolt link_;
   DiagSetup setup_;
-  std::string receiveLine_;  // the device's current output line
+  diag::ReceivedLines received_;  // the device's current output line
   bool busy_ = false;        // a search or version query is pumping events
   bool open_ = false;        // the window shows the port open
   bool centred_ = false;

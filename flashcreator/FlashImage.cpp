@@ -38,23 +38,38 @@ std::string FoundAlawFile(const std::string& alawFolder, const TAlarm_struct& sa
   return ExistingFile(AlawPath(alawFolder, sample));
 }
 
-// Why the device could not address an image of these samples; empty when it can.
-std::vector<std::string> RefusalReasons(const std::string& alawFolder, int64_t total) {
-  std::vector<std::string> reasons;
+// Why the device could not address an image of these samples, for the log (English, as its
+// other lines) and for the box (German, as the window); empty when it can.
+struct Refusal {
+  std::string logged;
+  std::string shown;
+};
+std::vector<Refusal> RefusalReasons(const std::string& alawFolder, int64_t total) {
+  std::vector<Refusal> reasons;
   for (int i = 1; i <= SampleCount; ++i) {
     const TAlarm_struct& s = Samples[static_cast<size_t>(i)];
-    if (s.alaw_size > MaxSampleBytes)
-      reasons.push_back("sample " + std::to_string(s.id) + " (" + AlawPath(alawFolder, s) +
-                        ") has " + std::to_string(s.alaw_size) + " bytes, a sample may have " +
-                        std::to_string(MaxSampleBytes) + " at most");
+    if (s.alaw_size <= MaxSampleBytes) continue;
+    const std::string sample = std::to_string(s.id) + " (" + AlawPath(alawFolder, s) + ")";
+    const std::string size = std::to_string(s.alaw_size);
+    const std::string most = std::to_string(MaxSampleBytes);
+    reasons.push_back({"sample " + sample + " has " + size + " bytes, a sample may have " + most +
+                           " at most",
+                       "Sample " + sample + " hat " + size + " Bytes, ein Sample darf höchstens " +
+                           most + " Bytes haben"});
   }
-  if (total > SampleAreaBytes)
-    reasons.push_back("the samples take " + std::to_string(total) + " bytes, the flash holds " +
-                      std::to_string(SampleAreaBytes));
+  if (total > SampleAreaBytes) {
+    const std::string taken = std::to_string(total);
+    const std::string room = std::to_string(SampleAreaBytes);
+    reasons.push_back({"the samples take " + taken + " bytes, the flash holds " + room,
+                       "Die Samples belegen " + taken + " Bytes, der Flash fasst " + room});
+  }
   if (FixMessageBytes > FixMessageAreaBytes ||
-      FixMessages.size() != static_cast<size_t>(FixMessageCount))
-    reasons.push_back("the fix messages take " + std::to_string(FixMessageBytes) +
-                      " bytes, the flash holds " + std::to_string(FixMessageAreaBytes));
+      FixMessages.size() != static_cast<size_t>(FixMessageCount)) {
+    const std::string taken = std::to_string(FixMessageBytes);
+    const std::string room = std::to_string(FixMessageAreaBytes);
+    reasons.push_back({"the fix messages take " + taken + " bytes, the flash holds " + room,
+                       "Die Fixnachrichten belegen " + taken + " Bytes, der Flash fasst " + room});
+  }
   return reasons;
 }
 
@@ -173,12 +188,13 @@ FlashBuildResult BuildFlashFile(const std::string& alawFolder, const std::string
     result.sampleBytes += static_cast<int64_t>(bytes.size());
   }
 
-  const std::vector<std::string> reasons = RefusalReasons(alawFolder, result.sampleBytes);
+  const std::vector<Refusal> reasons = RefusalReasons(alawFolder, result.sampleBytes);
   if (!reasons.empty()) {
-    std::string text = flashPath + " was not created, the device could not address it:";
-    for (const std::string& reason : reasons) {
-      log.Add("ERROR: " + reason + " !");
-      text += "\n- " + reason;
+    std::string text =
+        flashPath + " wurde nicht erstellt, der Varnex könnte das Abbild nicht adressieren:";
+    for (const Refusal& reason : reasons) {
+      log.Add("ERROR: " + reason.logged + " !");
+      text += "\n- " + reason.shown;
     }
     log.Add("ERROR: " + flashPath + " not created !");
     MessageBox(text, ErrorCaption, MsgIcon::Error);

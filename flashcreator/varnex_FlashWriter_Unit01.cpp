@@ -52,6 +52,10 @@ constexpr int GridRowHeight = 18;
 constexpr std::array<int, 5> ColumnPercent = {7, 20, 30, 30, 9};
 constexpr int ListedPorts = 4;  // COM1 to COM4 in the port box, after "unknown"
 constexpr const char* ErrorCaption = "Varnex - Error";
+// Followed by the file's path, a quote and the question.
+constexpr const char* StaleImageText =
+    "Das Erstellen der flash.bin wurde zuletzt abgelehnt; die vorhandene Datei ist älter und "
+    "enthält nicht die Samples der aktuellen Liste:\n'";
 
 namespace fs = std::filesystem;
 
@@ -112,6 +116,12 @@ class UploadProgress final : public IProgress {
   void SetPosition(int position) override {
     bar_->setValue(position);
     bar_->setFormat(ProgressFormat(estimate_.Update(position, NowMs())));
+  }
+  // The whole image went out: a full bar and no time left (the last block's report is one short
+  // of the end).
+  void Complete() {
+    bar_->setValue(bar_->maximum());
+    bar_->setFormat(ProgressFormat({}));
   }
   // Back to the idle bar: 0 of 100, no estimate.
   void Idle() {
@@ -379,6 +389,12 @@ void TForm1::ComboBox2Change() {
 bool TForm1::BuildImage() {
   const FlashBuildResult result =
       BuildFlashFile(folders_.alaw, folders_.flash + FlashFileName, *log_);
+  // A new image answers for the catalogue again (and a file system's coarse times cannot make it
+  // look older than the refusal before it).
+  if (result.outcome == FlashBuildOutcome::Created)
+    failedBuildAt_.reset();
+  else
+    failedBuildAt_ = fs::file_time_type::clock::now();
   // The build measured the files again: show what went into the image.
   for (int i = 0; i < std::min(SampleCount, grid->rowCount()); ++i)
     grid->setItem(i, 4, Cell(SampleStatus(Samples[static_cast<size_t>(i + 1)])));
@@ -412,6 +428,13 @@ void TForm1::SetActionsEnabled(bool enabled) {
   if (!enabled) SpeedButton1->setEnabled(false);
 }
 
+bool TForm1::OlderThanFailedBuild(const std::string& file) const {
+  std::error_code ec;
+  if (!failedBuildAt_ || !fs::equivalent(file, folders_.flash + FlashFileName, ec)) return false;
+  const fs::file_time_type written = fs::last_write_time(file, ec);
+  return !ec && written < *failedBuildAt_;
+}
+
 void TForm1::Upload() {
   uploading_ = true;
   SetActionsEnabled(false);
@@ -439,6 +462,10 @@ void TForm1::Upload() {
     log_->Add("ERROR : " + file + " not found!");
   } else if (UploadFileSize(file) <= 0) {
     MessageBox("Wrong FileSize!", ErrorCaption, MsgIcon::Error);
+  } else if (OlderThanFailedBuild(file) &&
+             MessageBox(StaleImageText + file + "'\n\nTrotzdem hochladen?", "Varnex",
+                        MsgIcon::Warning, MsgButtons::YesNo) != MsgResult::Yes) {
+    // declined: the device keeps its flash
   } else {
     MsgResult again = MsgResult::No;
     do {
@@ -446,9 +473,11 @@ void TForm1::Upload() {
       if (link_.Connect(true, true) > 0) {
         ProgressBar1->setValue(0);
         // Its log lands in the program folder, as "flash_write.txt".
-        if (link_.WriteFlash(file, *log_, ProgramDir(), *progress_))
+        if (link_.WriteFlash(file, *log_, ProgramDir(), *progress_)) {
+          progress_->Complete();
           again = MessageBox("Firmware nochmal schreiben ?", "Firmware update", MsgIcon::Question,
                              MsgButtons::YesNo);
+        }
       }
       link_.Disconnect();
     } while (again == MsgResult::Yes);

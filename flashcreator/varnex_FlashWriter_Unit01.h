@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "FlashImage.h"
@@ -68,6 +70,9 @@ class TForm1 : public QWidget {
   // Builds flash.bin; true when the file holds the new image.
   bool BuildImage();
   void Upload();
+  // True for the build's own image file when it was written before the last build that did not
+  // replace it (refused or not written): it holds an older sample list than the one shown.
+  bool OlderThanFailedBuild(const std::string& file) const;
   // The four action controls and the viewer's button (a modal window or a waiting playback in
   // the middle of an upload would hold up its replies); build, upload and auto stay off once a
   // folder was missing.
@@ -81,6 +86,7 @@ class TForm1 : public QWidget {
   bool started_ = false;
   bool foldersMissing_ = false;
   bool uploading_ = false;
+  std::optional<std::filesystem::file_time_type> failedBuildAt_;
 
   QGroupBox* GroupBox2;
   QProgressBar* ProgressBar1;

@@ -27,6 +27,8 @@ namespace {
 
 constexpr int ClientWidth = 370;
 constexpr int ClientHeight = 333;
+// Between a label and the control it names.
+constexpr int LabelGapPx = 6;
 
 template <typename Widget>
 Widget* Control(QWidget* parent, const char* name, const QRect& place) {
@@ -102,6 +104,13 @@ Tfixmsg_form::Tfixmsg_form(TForm2& headerForm, Tsound_splash_form& notice, QWidg
     w->setGeometry(place.right() + 1 - wanted.width(),
                    place.y() - (wanted.height() - place.height()) / 2, wanted.width(),
                    wanted.height());
+  }
+
+  // The list begins behind its label, however wide the font makes the label.
+  const int listLeft = Label3->geometry().right() + 1 + LabelGapPx;
+  if (ComboBox2->x() < listLeft) {
+    const int right = ComboBox2->geometry().right();
+    ComboBox2->setGeometry(listLeft, ComboBox2->y(), right + 1 - listLeft, ComboBox2->height());
   }
 
   connect(ComboBox2, &QComboBox::currentIndexChanged, this, &Tfixmsg_form::ComboBox2Change);

@@ -77,7 +77,8 @@ void TForm2::Button1Click() {
   if (!path) return;
   std::string error;
   if (!SaveLinesCrLf(*path, Lines(), &error))
-    MessageBox("Could not save " + *path + ":\n" + error, "Varnex - Error", MsgIcon::Error);
+    MessageBox(*path + " konnte nicht gespeichert werden:\n" + error, "Varnex - Error",
+               MsgIcon::Error);
 }
 
 }  // namespace varnex

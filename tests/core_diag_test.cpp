@@ -9,7 +9,9 @@
 
 #include <filesystem>
 
+#include "ReceivedLines.h"
 #include "SystemFacts.h"
+#include "TermiosNames.h"
 #include "TestPaths.h"
 #include "misc_functions.h"
 
@@ -227,12 +229,73 @@ TEST(DiagPort, LineSettingsLinesArePaddedDecimalFields) {
   t.c_cc[VSUSP] = 26;
   const std::string cflag = std::to_string(t.c_cflag);
   const std::vector<std::string> expected = {
-      "OSpeed:     19200",    "ISpeed:     19200", "c_iflag:    1",  "c_oflag:    2",
-      "c_cflag:    " + cflag, "c_lflag:    3",     "c_line:     0",  "VMIN:       1",
+      "OSpeed:     19200",
+      "ISpeed:     19200",
+      "c_iflag:    1 = IGNBRK",
+      "c_oflag:    2 = OLCUC",
+      "c_cflag:    " + cflag + " = B19200 CS8 CREAD CLOCAL",
+      "c_lflag:    3 = ISIG ICANON",
+      "c_line:     0",
+      "VMIN:       1",
       "VTIME:      5",        "VINTR:      3",     "VQUIT:      28", "VERASE:     127",
       "VKILL:      21",       "VEOF:       4",     "VEOL:       0",  "VSTART:     17",
       "VSTOP:      19",       "VSUSP:      26"};
   EXPECT_EQ(LineSettingsLines(t), expected);
+}
+
+TEST(DiagPort, TermiosFlagNames) {
+  const struct {
+    TermiosWord word;
+    tcflag_t value;
+    const char* names;
+  } cases[] = {
+      {TermiosWord::Control, 2237, "B9600 CS8 CREAD CLOCAL"},
+      {TermiosWord::Control, 0, "B0 CS5"},
+      {TermiosWord::Control, B115200 | CS7 | CSTOPB | PARENB | PARODD | HUPCL | CRTSCTS,
+       "B115200 CS7 CSTOPB PARENB PARODD HUPCL CRTSCTS"},
+      {TermiosWord::Control, CBAUDEX | CS8, "BOTHER CS8"},
+      // The input speed field, 16 bits up, when it differs from the output speed.
+      {TermiosWord::Control, B9600 | CS8 | (B4800 << 16) | CMSPAR, "B9600 CS8 CIBAUD=B4800 CMSPAR"},
+      {TermiosWord::Input, 0, ""},
+      {TermiosWord::Input, ICRNL | IXON | IUTF8, "ICRNL IXON IUTF8"},
+      {TermiosWord::Input, IGNPAR | 0x40000000, "IGNPAR 0x40000000"},
+      {TermiosWord::Output, OPOST | ONLCR, "OPOST ONLCR"},
+      {TermiosWord::Output, CR2 | TAB3 | NL1, "NL1 CR2 TAB3"},
+      {TermiosWord::Local, ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN,
+       "ISIG ICANON ECHO ECHOE ECHOK ECHOCTL ECHOKE IEXTEN"},
+      {TermiosWord::Local, 0, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TermiosFlagNames(c.word, c.value), c.names)
+        << static_cast<int>(c.word) << " " << c.value;
+}
+
+TEST(DiagReceive, ControlBytesAreEscapedAndLinesCollected) {
+  const struct {
+    std::vector<std::string> chunks;  // bytes of successive reads
+    std::vector<std::string> lines;   // the lines they complete, in order
+    std::string pending;
+  } cases[] = {
+      {{"AB\r\n"}, {"AB"}, ""},
+      {{"A\x06", "B\r\n"}, {"Received ACK", "AB"}, ""},
+      {{"\x15"}, {"Received NAK"}, ""},
+      {{"x\x01y\x1B[0m\x7F\n"}, {"x<SOH>y<ESC>[0m<DEL>"}, ""},
+      {{std::string("\0\x04\x05\x1F", 4)}, {}, "<NUL><EOT><ENQ><US>"},
+      {{"\x81\x9D\xE4\xFA\n"}, {"<81><9D>\xC3\xA4\xC3\xBA"}, ""},
+      {{"\t", "lang"}, {}, "<HT>lang"},
+  };
+  for (const auto& c : cases) {
+    ReceivedLines received;
+    std::vector<std::string> lines;
+    for (const std::string& chunk : c.chunks) {
+      const auto more = received.Take(reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size());
+      lines.insert(lines.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(lines, c.lines) << c.chunks.front();
+    EXPECT_EQ(received.Pending(), c.pending) << c.chunks.front();
+  }
+  EXPECT_EQ(ControlByteEscape('A'), "");
+  EXPECT_EQ(ControlByteEscape(0xA0), "");
 }
 
 TEST(DiagPort, BlockAndLineStatusOfARealPort) {

@@ -177,7 +177,8 @@ TEST_F(FlashBuilder, CapacityLines) {
 struct RefusalCase {
   const char* name;
   std::vector<int> sizes;
-  const char* reason;  // empty: the image is built
+  const char* reason;  // in the log; empty: the image is built
+  const char* shown;   // in the box, German as the window
 };
 
 class FlashRefusal : public FlashBuilder, public testing::WithParamInterface<RefusalCase> {};
@@ -191,7 +192,7 @@ TEST_P(FlashRefusal, ImagesBeyondTheDeviceAreNotWritten) {
   }
   Load(catalogue);
   ASSERT_TRUE(WriteFileAtomic(FlashPath(), "older image"));
-  if (*c.reason) prompter.ExpectContaining(c.reason, "Varnex - Error");
+  if (*c.reason) prompter.ExpectContaining(c.shown, "Varnex - Error");
   const FlashBuildResult result = Build();
   if (!*c.reason) {
     EXPECT_EQ(result.outcome, FlashBuildOutcome::Created);
@@ -199,6 +200,12 @@ TEST_P(FlashRefusal, ImagesBeyondTheDeviceAreNotWritten) {
     return;
   }
   EXPECT_EQ(result.outcome, FlashBuildOutcome::Refused);
+  const std::string shown = prompter.History().back().text;
+  EXPECT_EQ(shown.rfind(FlashPath() + " wurde nicht erstellt, der Varnex könnte das Abbild nicht "
+                                      "adressieren:\n- ",
+                        0),
+            0u)
+      << shown;
   EXPECT_EQ(Image(), "older image");
   EXPECT_EQ(log.Lines().at(1).rfind("ERROR: ", 0), 0u);
   EXPECT_NE(log.Lines().at(1).find(std::string(c.reason) + " !"), std::string::npos);
@@ -207,18 +214,20 @@ TEST_P(FlashRefusal, ImagesBeyondTheDeviceAreNotWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlashRefusal,
-    testing::Values(RefusalCase{"LongestSample", {65535}, ""},
+    testing::Values(RefusalCase{"LongestSample", {65535}, "", ""},
                     RefusalCase{"SampleTooLong",
                                 {10, 65536},
-                                "f2.al) has 65536 bytes, a sample may have 65535 at most"},
-                    RefusalCase{"FullSampleArea", std::vector<int>(16, 61440), ""},
+                                "f2.al) has 65536 bytes, a sample may have 65535 at most",
+                                "f2.al) hat 65536 Bytes, ein Sample darf höchstens 65535 Bytes haben"},
+                    RefusalCase{"FullSampleArea", std::vector<int>(16, 61440), "", ""},
                     RefusalCase{"SampleAreaExceeded",
                                 [] {
                                   std::vector<int> sizes(16, 61440);
                                   sizes.back() += 1;
                                   return sizes;
                                 }(),
-                                "the samples take 983041 bytes, the flash holds 983040"}),
+                                "the samples take 983041 bytes, the flash holds 983040",
+                                "Die Samples belegen 983041 Bytes, der Flash fasst 983040"}),
     [](const testing::TestParamInfo<RefusalCase>& p) { return p.param.name; });
 
 TEST_F(FlashBuilder, BuildTakesTheFilesAsTheyAreNow) {
@@ -342,7 +351,7 @@ TEST(FlashCli, BuildFlash) {
        "WARNING: $tmp/alaw/b.al not found, file skipped !", "out/flash.bin"},
       {"other INI and folder", 300, "--ini $other.ini --alaw-dir $tmp/alaw -o $x.bin", 0,
        "x.bin created (64 kB)", "x.bin"},
-      {"sample too long", 65536, "", 1, "was not created", ""},
+      {"sample too long", 65536, "", 1, "flash.bin not created !", ""},
       {"no such INI", 300, "--ini $none.ini", 1, "none.ini: no such file", ""},
       {"bad option", 300, "--what", 2, "unexpected argument '--what'", ""},
   };

@@ -1,5 +1,6 @@
 // The alarm log viewer: the demonstration records, the details of a clicked line with their
 // colours and hints, saving the list, and the list refill button.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include "QtHost.h"
 #include "ScriptedPrompter.h"
 #include "TestPaths.h"
+#include "WindowCheck.h"
 #include "misc_functions.h"
 
 using namespace varnex;
@@ -53,6 +55,7 @@ class GuiAlarmLogTest : public QObject {
 
  private slots:
   void looksAsDesigned() {
+    test::UseThemeOfEnvironment();
     TAlarmLog_Form form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -76,9 +79,28 @@ class GuiAlarmLogTest : public QObject {
     for (auto* field : form.findChildren<QLineEdit*>())
       QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) < field->width(),
                qPrintable(field->objectName()));
-    const QString png = QDir::temp().filePath("varnex_alarmlog.png");
-    QVERIFY(form.grab().save(png));
-    qInfo("viewer drawn to %s", qPrintable(png));
+    // The button never hides a line: not at this size, nor in a small window scrolled down.
+    QStringList faults;
+    const QSize designed = form.size();
+    for (const QSize size : {designed, QSize(420, 220)}) {
+      form.resize(size);
+      QApplication::processEvents();
+      list->scrollToBottom();
+      const QRect last = list->visualItemRect(list->item(list->count() - 1))
+                             .translated(list->viewport()->pos());
+      QVERIFY2(!last.intersects(button2->geometry()), qPrintable(QString::number(size.height())));
+      QVERIFY(list->rect().contains(button2->geometry()));
+      faults << test::WindowFaults(form, QString("%1x%2").arg(size.width()).arg(size.height()));
+    }
+    form.resize(designed);
+    QApplication::processEvents();
+    list->scrollToTop();
+    for (int row = 0; row < list->count(); ++row) {  // every arrow colour with readable text
+      ClickRow(list, row);
+      faults << test::WindowFaults(form, "row " + QString::number(row));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+    test::SaveShot(form, "alarmlog");
   }
 
   void showListsTheDemonstrationRecords() {

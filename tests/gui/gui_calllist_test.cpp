@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "QtHost.h"
 #include "ScriptedPrompter.h"
 #include "SpinEdit.h"
+#include "WindowCheck.h"
 
 using namespace varnex;
 using namespace varnex::test;
@@ -339,41 +341,41 @@ class GuiCallListTest : public QObject {
     rig.Verify();
   }
 
-  // Every text fits its control and every control lies inside the window; VARNEX_SHOTS=<folder>
-  // keeps a picture.
+  // Every text fits its control, no control covers another, every text is readable in the
+  // desktop's colours and every control lies inside the window; the columns share the lines'
+  // visible width, so "Status" stands clear of the scroll bar. VARNEX_SHOTS=<folder> keeps a
+  // picture.
   void textsFit() {
+    test::UseThemeOfEnvironment();
     Rig rig;
     SetCall(rig.config, 0, 0, "Dr. Hildegard Schwarzenberger", "123456789012345");
     rig.config.Input(0).Call(0).Phone().SetArea("30123");
     SetCall(rig.config, 0, 1, "Wache", "110", false);
     rig.Open(0);
     QWidget& window = rig.form;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(&window)) continue;
-      const QRect inWindow(w->mapTo(&window, QPoint(0, 0)), w->size());
-      if (!window.rect().contains(inWindow))
-        rig.failures << w->objectName() + " " + w->metaObject()->className() + " lies outside";
-      QString text;
-      int needed = w->sizeHint().width();
-      if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
-      if (auto* b = qobject_cast<QCheckBox*>(w)) text = b->text();
-      if (auto* b = qobject_cast<QPushButton*>(w)) {
-        text = b->text();
-        needed = b->fontMetrics().horizontalAdvance(QString(text).remove('&')) + 8;
-      }
-      if (!text.isEmpty() && needed > w->width())
-        rig.failures << "\"" + text + "\" is cut (" + QString::number(needed) + " > " +
-                            QString::number(w->width()) + ")";
-    }
-    const auto widths = PhoneListColumnWidths(439);
+    rig.failures << test::WindowFaults(window, "call list");
+    QWidget* lines = rig.Grid()->viewport();
+    QVERIFY(lines->width() < rig.Grid()->width() - 10);  // the scroll bar takes its room
+    const auto widths = PhoneListColumnWidths(lines->width());
     for (int c = 0; c < 4; ++c) QCOMPARE(rig.Grid()->columnWidth(c), widths[c]);
+    QVERIFY(rig.Grid()->columnViewportPosition(3) + widths[3] <= lines->width());
+    // Each title stands over its column.
+    const QStringList titles = {"Nr.", "Name", "Telefonnummer", "Status"};
+    for (int c = 0; c < 4; ++c) {
+      QLabel* title = nullptr;
+      for (auto* l : window.findChildren<QLabel*>())
+        if (l->text() == titles[c]) title = l;
+      QVERIFY(title);
+      const int columnLeft =
+          lines->mapTo(&window, QPoint(rig.Grid()->columnViewportPosition(c), 0)).x();
+      QVERIFY(std::abs(title->mapTo(&window, QPoint(0, 0)).x() - columnLeft) <= 3);
+    }
     QCOMPARE(rig.Grid()->rowHeight(1), TPhoneListGrid::RowHeight);
     QCOMPARE(rig.Find<QToolButton>("SpeedButton1")->toolTip(),
              QString("In der Liste nach oben schieben"));
     QCOMPARE(rig.Find<QToolButton>("SpeedButton2")->toolTip(),
              QString("In der Liste nach unten schieben"));
-    if (const QString shots = qEnvironmentVariable("VARNEX_SHOTS"); !shots.isEmpty())
-      window.grab().save(shots + "/calllist.png");
+    test::SaveShot(window, "calllist");
     rig.Verify();
   }
 };

@@ -19,6 +19,7 @@
 #include "Alarmtext_Form_Unit.h"
 #include "QtHost.h"
 #include "ScriptedPrompter.h"
+#include "WindowCheck.h"
 #include "SoundPlayer.h"
 #include "TestPaths.h"
 #include "VoiceCatalogue.h"
@@ -576,6 +577,7 @@ class GuiComposerTest : public QObject {
   // Both trees keep equal widths at any size; the texts fit. A picture with the shipped
   // catalogue goes to the temporary folder.
   void layout() {
+    UseThemeOfEnvironment();
     const auto restore = qScopeGuard([this] { LoadFixture(); });
     QVERIFY(LoadVoiceCatalogue(ProgramPath("varnex_sprache_standard.ini")));
     {
@@ -601,6 +603,10 @@ class GuiComposerTest : public QObject {
       rig.Src()->expandItem(rig.Src()->topLevelItem(1));
       rig.Select("Orte");
       rig.Dst()->setCurrentItem(rig.Dst()->topLevelItem(1));
+      QApplication::processEvents();
+      const QStringList faults = WindowFaults(rig.form, "composer");
+      QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+      SaveShot(rig.form, "composer");
       const QString png = QDir::temp().filePath("varnex_composer.png");
       QVERIFY(rig.form.grab().save(png));
       qInfo("composer drawn to %s", qPrintable(png));

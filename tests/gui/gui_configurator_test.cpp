@@ -29,6 +29,7 @@
 #include "PhoneListGrid.h"
 #include "SpinEdit.h"
 #include "VoiceCatalogue.h"
+#include "WindowCheck.h"
 #include "misc_functions.h"
 
 using namespace varnex;
@@ -1089,9 +1090,12 @@ class GuiConfiguratorTest : public QObject {
 
   // --- How the windows look ------------------------------------------------------------------
 
-  // Every text of every page, of the entry dialog and of the exit dialog fits its control, and every control lies
-  // inside its window. VARNEX_SHOTS=<folder> keeps pictures of them.
+  // Every page, the entry dialog and the exit dialog as a user meets them: every text fits its
+  // control and is readable in the desktop's colours, no control covers another or lies outside
+  // its window; the administrators' columns share the lines' visible width. VARNEX_SHOTS=<folder>
+  // keeps pictures of them.
   void textsFit() {
+    UseThemeOfEnvironment();
     ConfiguratorRig rig;
     TMainForm& form = rig.StartShown();
     QCOMPARE(form.centralWidget()->size(), QSize(487, 314));
@@ -1099,29 +1103,9 @@ class GuiConfiguratorTest : public QObject {
     SetAdmin(full, 2, "Dr. Hildegard Schwarzenberger", "49", "30123", "123456789012345", true);
     form.Link().Config = full;
     form.ConfigToWindow(full);
-    const QString shots = qEnvironmentVariable("VARNEX_SHOTS");
     auto check = [&](QWidget* window, const QString& name) {
-      for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->window() != window) continue;
-        const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
-        if (!window->rect().contains(inWindow))
-          rig.failures << name + ": " + w->objectName() + " " + w->metaObject()->className() +
-                              " lies outside the window";
-        QString text;
-        int needed = w->sizeHint().width();
-        if (auto* l = qobject_cast<QLabel*>(w)) text = l->wordWrap() ? QString() : l->text();
-        if (auto* b = qobject_cast<QCheckBox*>(w)) text = b->text();
-        if (auto* b = qobject_cast<QRadioButton*>(w)) text = b->text();
-        if (auto* b = qobject_cast<QPushButton*>(w)) {
-          // A push button's size hint has a minimum width of its own; the text needs less.
-          text = b->text();
-          needed = b->fontMetrics().horizontalAdvance(QString(text).remove('&')) + 8;
-        }
-        if (!text.isEmpty() && needed > w->width())
-          rig.failures << name + ": \"" + text + "\" is cut (" + QString::number(needed) + " > " +
-                              QString::number(w->width()) + ")";
-      }
-      if (!shots.isEmpty()) window->grab().save(shots + "/" + name + ".png");
+      rig.failures << WindowFaults(*window, name);
+      SaveShot(*window, name);
     };
     auto* pages = rig.Find<TPageControl>("PageControl1");
     QTabBar* tabs = pages->TabBar();
@@ -1136,6 +1120,11 @@ class GuiConfiguratorTest : public QObject {
       QApplication::processEvents();
       check(&form, "page" + QString::number(p));
     }
+    auto* grid = rig.Find<TPhoneListGrid>("admin_grid");
+    const int lines = grid->viewport()->width();
+    QVERIFY(lines < grid->width() - 10);  // the scroll bar takes its room
+    QCOMPARE(grid->columnWidth(3), PhoneListColumnWidths(lines)[3]);
+    QVERIFY(grid->columnViewportPosition(3) + grid->columnWidth(3) <= lines);
     for (uint8_t mode : {TAdminForm::ModeNewAdmin, TAdminForm::ModeNewCall}) {
       TAdminForm& dialog = form.AdminForm();
       dialog.EditMode = mode;

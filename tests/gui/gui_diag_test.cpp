@@ -1,7 +1,11 @@
 // The diagnostics window against simulated devices and bare lines on pseudo-terminals.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -15,6 +19,7 @@
 #include "PtyServer.h"
 #include "QtHost.h"
 #include "TestPaths.h"
+#include "WindowCheck.h"
 #include "misc_functions.h"
 #include "zpt_diag_01.h"
 
@@ -177,6 +182,23 @@ class GuiDiagTest : public QObject {
     rig.Shot("diag_start");
   }
 
+  // Closed and open, with a long report in the memo: no text cut, no control over another,
+  // every text readable in the desktop's colours (the open label's green too).
+  void looks() {
+    UseThemeOfEnvironment();
+    Rig rig;
+    rig.AddLine(2);
+    QStringList faults = WindowFaults(*rig.form, "closed");
+    rig.Open("COM2");
+    QApplication::processEvents();
+    faults << WindowFaults(*rig.form, "open");
+    rig.Shot("diag_looks_open");
+    rig.Click("Button6");
+    faults << WindowFaults(*rig.form, "closed again");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+    QCOMPARE(rig.failures, QStringList());
+  }
+
   void searchFindsTheSimulator() {
     Rig rig;
     rig.AddSim(1, Silent());
@@ -205,6 +227,7 @@ class GuiDiagTest : public QObject {
     QVERIFY(!rig.form->Link().Port.IsOpen());
     QCOMPARE(device.WithDevice([](sim::SimDevice& d) { return d.EotCount(); }), 1);
     QVERIFY(!rig.TimerOn());
+    rig.Shot("diag_search");
     QCOMPARE(rig.failures, QStringList());
   }
 
@@ -264,6 +287,9 @@ class GuiDiagTest : public QObject {
     QTest::newRow("no line end yet") << QList<QByteArray>{"AB"} << QStringList{};
     QTest::newRow("two lines, bare LF") << QList<QByteArray>{"1\n2\r\n"} << QStringList{"1", "2"};
     QTest::newRow("Windows-1252") << QList<QByteArray>{"Gr\xfc\xdf\n"} << QStringList{"Grüß"};
+    QTest::newRow("control bytes")
+        << QList<QByteArray>{QByteArray("x\x01\x1b[0m\x00\x7f\x81\n", 10)}
+        << QStringList{"x<SOH><ESC>[0m<NUL><DEL><81>"};
     QTest::newRow("more than 1023 bytes in one tick")
         << QList<QByteArray>{QByteArray(1500, 'x') + "\n"} << QStringList{QString(1500, 'x')};
   }
@@ -279,6 +305,13 @@ class GuiDiagTest : public QObject {
       QTest::qWait(TickWaitMs);
     }
     QTRY_COMPARE(rig.LinesFrom(before), lines);
+    // Every line is seen whole: long ones wrap instead of running off to the side.
+    auto* memo = rig.Child<QPlainTextEdit>("Memo1");
+    QApplication::processEvents();
+    QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
+    const QTextBlock last = memo->document()->lastBlock();
+    memo->document()->documentLayout()->blockBoundingRect(last);  // lays the block out
+    if (last.length() > 100) QVERIFY(last.layout()->lineCount() >= 2);
   }
 
   void sendButtonsWriteOneByte_data() {

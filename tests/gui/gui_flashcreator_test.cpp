@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "SoundPlayer.h"
 #include "TestPaths.h"
 #include "VoiceCatalogue.h"
+#include "WindowCheck.h"
 #include "misc_functions.h"
 #include "varnex_FlashWriter_Unit01.h"
 #include "varnex_FlashWriter_Unit02.h"
@@ -135,19 +137,6 @@ struct Device {
   SimFixture sim;
 };
 
-// The buttons and labels of a window whose text does not fit them.
-QStringList CutTexts(QWidget& window) {
-  QStringList cut;
-  for (QWidget* w : window.findChildren<QWidget*>()) {
-    QString text;
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text().remove('&');
-    if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
-    if (!text.isEmpty() && w->isVisible() && w->sizeHint().width() > w->width())
-      cut << w->objectName() + ": " + text;
-  }
-  return cut;
-}
-
 std::vector<uint8_t> FileBytes(const std::string& path) {
   std::string bytes;
   ReadFileBytes(path, bytes);
@@ -209,8 +198,6 @@ class GuiFlashCreatorTest : public QObject {
     // The columns share the grid's width as designed.
     auto* grid = rig.Find<QTableWidget>("grid");
     QCOMPARE(grid->columnWidth(2), qRound(grid->viewport()->width() * 0.30));
-    QCOMPARE(CutTexts(*rig.form), QStringList());
-    QVERIFY(rig.form->grab().save(QDir::temp().filePath("varnex_flash_creator.png")));
 
     // Every listing warns again.
     rig.form->hide();
@@ -349,6 +336,13 @@ class GuiFlashCreatorTest : public QObject {
     for (int answer : answers)
       rig.prompter.Expect("Firmware nochmal schreiben ?", "Firmware update",
                           answer ? MsgResult::Yes : MsgResult::No);
+    // While the question is up, the bar is full and tells no time left.
+    QStringList barsAtQuestion;
+    rig.prompter.OnShown([&](const ScriptedPrompter::Shown&) {
+      auto* bar = rig.Find<QProgressBar>("ProgressBar1");
+      barsAtQuestion << QString("%1/%2 %3").arg(bar->value()).arg(bar->maximum()).arg(bar->text());
+      SaveShot(*rig.form, "flash_creator_question");
+    });
     // Looks at the window while the upload keeps it served.
     QStringList progressTexts;
     bool actionsOffMeanwhile = true;
@@ -391,6 +385,9 @@ class GuiFlashCreatorTest : public QObject {
     rig.Find<QTableWidget>("grid")->setCurrentCell(0, 0);
     QVERIFY(rig.Find<QToolButton>("SpeedButton1")->isEnabled());
     QCOMPARE(rig.Find<QProgressBar>("ProgressBar1")->value(), 0);
+    const int blocks = (65536 + 3300 + 255) / 256;
+    QCOMPARE(barsAtQuestion,
+             QStringList(answers.size(), QString("%1/%1 100 %").arg(blocks)));
     QVERIFY2(progressTexts.filter(QRegularExpression("^\\d+ % – noch \\d+:\\d\\d min$")).size() > 0,
              qPrintable(progressTexts.join(" | ")));
     QVERIFY(std::filesystem::exists(rig.home.File("flash_write.txt")));
@@ -417,6 +414,61 @@ class GuiFlashCreatorTest : public QObject {
     QVERIFY(memo.filter(QRegularExpression("^Error writing Block 2\\) .+")).size() == 1);
     QVERIFY(rig.ActionsEnabled());
     rig.Verify();  // no repeat question
+  }
+
+  // After a build that did not replace flash.bin, uploading that older file is questioned; a
+  // later good build or a file chosen by hand is not.
+  void olderImageAfterRefusedBuildIsQuestioned_data() {
+    QTest::addColumn<QString>("after");  // what follows the refused build
+    QTest::addColumn<int>("answer");     // 1 = Yes, 0 = No, -1 = no question
+    QTest::newRow("declined") << "" << 0;
+    QTest::newRow("uploaded anyway") << "" << 1;
+    QTest::newRow("built again") << "good build" << -1;
+    QTest::newRow("chosen by hand") << "browse" << -1;
+  }
+  void olderImageAfterRefusedBuildIsQuestioned() {
+    QFETCH(QString, after);
+    QFETCH(int, answer);
+    QSettings("Brelmo", "Varnex").setValue("ComPort", 1);
+    Rig rig(MainCatalogue());
+    rig.Start();
+    Device device(rig, 1);
+    rig.Find<QPushButton>("Button2")->click();
+    const std::string image = rig.home.File("tmp/flash/flash.bin");
+    const std::string sample = rig.home.File("tmp/alaw/achtung.al");
+    std::string goodSample;
+    QVERIFY(ReadFileBytes(sample, goodSample));
+    // A file's time has the file system's grain: the refused build must come visibly later.
+    std::filesystem::last_write_time(
+        image, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(5));
+    QVERIFY(WriteFileAtomic(sample, std::string(70000, '\x55')));
+    rig.prompter.ExpectContaining(
+        "wurde nicht erstellt, der Varnex könnte das Abbild nicht adressieren", "Varnex - Error");
+    rig.Find<QPushButton>("Button2")->click();
+    QCOMPARE(FileBytes(image).size(), size_t{65536 + 3300});
+    if (after == "good build") {
+      QVERIFY(WriteFileAtomic(sample, goodSample));
+      rig.Find<QPushButton>("Button2")->click();
+    }
+    if (after == "browse") {
+      const std::string copy = rig.home.File("tmp/flash/archiv.bin");
+      std::filesystem::copy_file(image, copy);
+      std::filesystem::last_write_time(copy, std::filesystem::last_write_time(image));
+      rig.Find<QCheckBox>("CheckBox1")->setChecked(true);
+      rig.prompter.ExpectFileDialog(copy);
+    }
+    if (answer >= 0)
+      rig.prompter.Expect("Das Erstellen der flash.bin wurde zuletzt abgelehnt; die vorhandene "
+                          "Datei ist älter und enthält nicht die Samples der aktuellen Liste:\n'" +
+                              image + "'\n\nTrotzdem hochladen?",
+                          "Varnex", answer ? MsgResult::Yes : MsgResult::No);
+    if (answer != 0)
+      rig.prompter.Expect("Firmware nochmal schreiben ?", "Firmware update", MsgResult::No);
+    rig.Find<QPushButton>("Button1")->click();
+    if (answer >= 0) QCOMPARE(rig.prompter.History().at(1).icon, MsgIcon::Warning);
+    QCOMPARE(device.Prepares(), answer == 0 ? 0 : 1);
+    QVERIFY(rig.ActionsEnabled());
+    rig.Verify();
   }
 
   void unknownPortAsksAndCancelTriesCom1() {
@@ -516,8 +568,6 @@ class GuiFlashCreatorTest : public QObject {
     QCOMPARE(viewer.findChild<QLabel*>("Label1")->text(), QString("FixNachricht 1"));
     QCOMPARE(viewer.findChild<QLabel*>("Label2")->text(), QString("C-Syntax 'fixnachricht_1'"));
     QVERIFY(play->isEnabled());
-    QCOMPARE(CutTexts(viewer), QStringList());
-    QVERIFY(viewer.grab().save(QDir::temp().filePath("varnex_fixmsg_form.png")));
 
     play->click();  // 51 has no WAV file: skipped
     const std::vector<RecordingSoundPlayer::Played> played = {
@@ -532,6 +582,34 @@ class GuiFlashCreatorTest : public QObject {
     QCOMPARE(list->currentIndex(), -1);
     QVERIFY(array->toPlainText().contains("fixnachricht_1[4]"));
     viewer.hide();
+    rig.Verify();
+  }
+
+  // The three windows as a user meets them: no text cut, no control over another, every text
+  // readable in the desktop's colours. VARNEX_SHOTS=<folder> keeps pictures.
+  void looks() {
+    UseThemeOfEnvironment();
+    Rig rig(ViewerCatalogue());
+    rig.Start();
+    QApplication::processEvents();
+    QStringList faults = WindowFaults(*rig.form, "flash creator");
+    SaveShot(*rig.form, "flash_creator");
+
+    Tfixmsg_form& viewer = *rig.fixmsg;
+    viewer.show();
+    viewer.findChild<QComboBox*>("ComboBox2")->setCurrentIndex(4);  // the widest number
+    QApplication::processEvents();
+    faults << WindowFaults(viewer, "fix messages");
+    SaveShot(viewer, "fixmsg_form");
+    viewer.hide();
+
+    rig.form2.SetLines(FixMessageHeaderLines());
+    rig.form2.show();
+    QApplication::processEvents();
+    faults << WindowFaults(rig.form2, "header");
+    SaveShot(rig.form2, "fixnachrichten_h");
+    rig.form2.hide();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     rig.Verify();
   }
 

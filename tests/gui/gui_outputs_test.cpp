@@ -18,6 +18,7 @@
 #include "IntEdit.h"
 #include "QtHost.h"
 #include "ScriptedPrompter.h"
+#include "WindowCheck.h"
 
 using namespace varnex;
 using namespace varnex::test;
@@ -406,6 +407,7 @@ class GuiOutputsTest : public QObject {
   // Captions, lists, boxes and frame; every text fits its control. VARNEX_SHOTS=<folder> keeps a
   // picture.
   void looks() {
+    UseThemeOfEnvironment();
     Rig rig;
     rig.Show();
     QWidget& form = rig.form;
@@ -453,30 +455,16 @@ class GuiOutputsTest : public QObject {
 
     rig.Edit(1)->setText("123456789012345");
     for (QWidget* w : form.findChildren<QWidget*>()) {
-      if (!w->isVisibleTo(&form) || w->window() != &form) continue;
-      const QRect inForm(w->mapTo(&form, QPoint(0, 0)), w->size());
-      if (!form.rect().contains(inForm)) rig.failures << w->objectName() + " lies outside";
-      if (!w->parentWidget()->rect().contains(w->geometry()))
+      if (w->isVisibleTo(&form) && w->window() == &form &&
+          !w->parentWidget()->rect().contains(w->geometry()))
         rig.failures << w->objectName() + " lies outside its group";
-      int needed = 0;
-      if (auto* l = qobject_cast<QLabel*>(w)) {
-        needed = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().width();
-        if (l->wordWrap() ? needed > l->height() : needed > l->width())
-          rig.failures << "\"" + l->text() + "\" is cut (" + QString::number(needed) + ")";
-        continue;
-      }
-      if (auto* b = qobject_cast<QRadioButton*>(w)) needed = b->sizeHint().width();
-      if (auto* b = qobject_cast<QPushButton*>(w))
-        needed = b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')) + 8;
-      if (auto* c = qobject_cast<QComboBox*>(w)) needed = c->sizeHint().width();
-      if (auto* e = qobject_cast<TIntEdit*>(w))
-        needed = e->fontMetrics().horizontalAdvance(e->text()) + 8;
-      if (needed > w->width())
-        rig.failures << w->objectName() + " is cut (" + QString::number(needed) + " > " +
-                            QString::number(w->width()) + ")";
+      // A wrapped explanation must have the height its lines need.
+      if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap() && l->isVisibleTo(&form) &&
+                                              l->heightForWidth(l->width()) > l->height())
+        rig.failures << "\"" + l->text() + "\" is cut";
     }
-    const QString shots = qEnvironmentVariable("VARNEX_SHOTS");
-    if (!shots.isEmpty()) form.grab().save(shots + "/outputs.png");
+    rig.failures << WindowFaults(form, "outputs");
+    SaveShot(form, "outputs");
     rig.Verify();
   }
 };

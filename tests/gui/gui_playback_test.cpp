@@ -2,6 +2,7 @@
 // to play; the Qt player where no sound device is present.
 #include <QAudioDevice>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMediaDevices>
@@ -12,6 +13,7 @@
 #include "QtSoundPlayer.h"
 #include "SoundPlayer.h"
 #include "TestPaths.h"
+#include "WindowCheck.h"
 #include "varnex_PlayWave_Splachscreen.h"
 
 using namespace varnex;
@@ -30,6 +32,7 @@ class GuiPlaybackTest : public QObject {
   }
 
   void noticeLooksAsDesigned() {
+    varnex::test::UseThemeOfEnvironment();
     Tsound_splash_form notice;
     auto* label = notice.findChild<QLabel*>("Label1");
     auto* timer = notice.findChild<QTimer*>("Timer1");
@@ -42,6 +45,10 @@ class GuiPlaybackTest : public QObject {
     QCOMPARE(timer->interval(), 1000);
     QVERIFY(timer->isActive());
     QVERIFY(!notice.findChild<QLabel*>("Image1")->pixmap().isNull());
+    notice.show();
+    QApplication::processEvents();
+    const QStringList faults = varnex::test::WindowFaults(notice, "notice");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     const QString png = QDir::temp().filePath("varnex_sound_splash.png");
     QVERIFY(notice.grab().save(png));
     qInfo("notice drawn to %s", qPrintable(png));

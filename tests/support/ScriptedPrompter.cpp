@@ -44,6 +44,7 @@ ScriptedPrompter& ScriptedPrompter::ExpectFileDialog(std::optional<std::string> 
 MsgResult ScriptedPrompter::Message(const std::string& text, const std::string& caption,
                                     MsgIcon icon, MsgButtons buttons) {
   shown_.push_back({text, caption, icon, buttons});
+  if (watch_) watch_(shown_.back());
   if (script_.empty() || script_.front().isFileDialog) {
     onFailure_("unexpected message box [" + caption + "]: " + text);
     return SafeDefault(buttons);

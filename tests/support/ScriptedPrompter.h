@@ -39,6 +39,9 @@ class ScriptedPrompter : public IPrompter {
   std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
 
+  // Called with every box as it is shown, before it is answered (to look at the window then).
+  void OnShown(std::function<void(const Shown&)> watch) { watch_ = std::move(watch); }
+
   const std::vector<Shown>& History() const { return shown_; }
   std::vector<FileDialogRequest> FileDialogs() const { return dialogs_; }
   // Reports every expectation that was never met, then forgets them.
@@ -55,6 +58,7 @@ class ScriptedPrompter : public IPrompter {
   std::optional<std::string> FileDialog(const FileDialogRequest& request);
 
   FailureFn onFailure_;
+  std::function<void(const Shown&)> watch_;
   std::deque<Expectation> script_;
   std::vector<Shown> shown_;
   std::vector<FileDialogRequest> dialogs_;
