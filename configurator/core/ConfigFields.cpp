@@ -230,9 +230,16 @@ class Setter {
       while (firstFree < cfg::ListEntries &&
              TConstPhoneEntry(bytes + firstFree * phone_entry::Size).Used())
         ++firstFree;
-      if (f.entry != firstFree && !TConstPhoneEntry(bytes + f.entry * phone_entry::Size).Used())
-        return "the list " + ListName(f.list) + " has no entry " + std::to_string(f.entry) +
-               "; a new entry is " + ListName(f.list) + "[" + std::to_string(firstFree) + "]";
+      const TConstPhoneEntry entry(bytes + f.entry * phone_entry::Size);
+      if (f.entry != firstFree && !entry.Used()) {
+        // Blank values may be given to free entries (show --json lists them all); anything else
+        // would land in a slot the compaction empties.
+        const auto why = Apply(Field{f.name, f.kind, f.offset, f.width, f.maxChars}, value);
+        if (why || !PhoneText(entry.Phone()).empty() || entry.Used())
+          return "the list " + ListName(f.list) + " has no entry " + std::to_string(f.entry) +
+                 "; a new entry is " + ListName(f.list) + "[" + std::to_string(firstFree) + "]";
+        return std::nullopt;
+      }
     }
     if (f.kind == Kind::Message) return SetMessage(at, value);
     if (value.kind() == JsonValue::Kind::Array || value.kind() == JsonValue::Kind::Object ||
@@ -499,6 +506,8 @@ bool SetConfigFields(TDeviceConfig& config, const std::vector<FieldAssignment>& 
     std::optional<std::string> error;
     if (!f)
       error = UnknownField(a.name);
+    else if (FieldValueText(Get(work, *f)) == FieldValueText(a.value))
+      continue;  // no change: a record's own values pass even where the window would differ
     else if (auto why = setter.Apply(*f, a.value))
       error = a.name + ": " + *why;
     if (error) {

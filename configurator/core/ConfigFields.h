@@ -35,7 +35,9 @@ struct FieldAssignment {
 };
 
 // Applies the assignments in order, then keeps the lists compact. All or nothing: on the first
-// bad value `config` stays unchanged and errorText names the field and the rule.
+// bad value `config` stays unchanged and errorText names the field and the rule. A value equal
+// to the field's present one is no change and passes unchecked (so that show --json of any
+// record can be applied to it again).
 // Voice messages take sample ids and catalogue texts; they are checked against the loaded
 // voice prompt catalogue when one is loaded.
 bool SetConfigFields(TDeviceConfig& config, const std::vector<FieldAssignment>& assignments,
