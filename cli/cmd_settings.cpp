@@ -96,8 +96,7 @@ int Change(CliContext& ctx, const std::string& assignment) {
   auto* store = dynamic_cast<IniSettingsStore*>(&Settings());
   Settings().WriteString(s->scope, s->name, value);
   if (store && !store->LastError().empty()) {
-    std::fprintf(stderr, "varnexctl settings: cannot write %s: %s\n",
-                 store->FilePath(s->scope).c_str(), store->LastError().c_str());
+    std::fprintf(stderr, "varnexctl settings: %s; nothing changed\n", store->LastError().c_str());
     return ExitFailed;
   }
   std::printf("%s=%s\n", s->name, value.c_str());

@@ -70,7 +70,9 @@ std::string UserConfigDir() {
   return {};
 }
 
-IniSettingsStore::IniSettingsStore(std::string configDir) : configDir_(std::move(configDir)) {}
+IniSettingsStore::IniSettingsStore(std::string configDir) : configDir_(std::move(configDir)) {
+  while (configDir_.size() > 1 && configDir_.back() == '/') configDir_.pop_back();
+}
 
 std::string IniSettingsStore::FilePath(SettingsScope scope) const {
   return configDir_ + (scope == SettingsScope::Organisation ? "/Brelmo.conf" : "/Brelmo/Varnex.conf");
@@ -121,9 +123,13 @@ void IniSettingsStore::WriteString(SettingsScope scope, const std::string& name,
   }
   std::string text;
   for (const auto& l : lines) text += l + "\n";
+  const auto folder = std::filesystem::path(path).parent_path();
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  WriteFileAtomic(path, text, &lastError_);
+  if (!std::filesystem::create_directories(folder, ec) && ec) {
+    lastError_ = "cannot create the folder " + folder.string() + ": " + ec.message();
+    return;
+  }
+  if (!WriteFileAtomic(path, text, &lastError_)) lastError_ = "cannot write " + lastError_;
 }
 
 void IniSettingsStore::WriteInt(SettingsScope scope, const std::string& name, int value) {

@@ -27,7 +27,8 @@ class IniSettingsStore final : public ISettingsStore {
   void WriteString(SettingsScope scope, const std::string& name, const std::string& value) override;
 
   std::string FilePath(SettingsScope scope) const;
-  // The last write's failure ("" after a good one); the interface itself reports none.
+  // Why the last write failed, naming the file or folder ("" after a good one); the interface
+  // itself reports nothing.
   const std::string& LastError() const { return lastError_; }
 
  private:

@@ -1,8 +1,11 @@
 // Fields by name (get, set, show --json), the JSON reader and writer, the plausibility findings,
 // and the provisioning commands of varnexctl (new, set, get, check, write refusing).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "ConfigFields.h"
 #include "Json.h"
@@ -313,4 +316,91 @@ TEST(CliFields, WriteRefusesWhatTheWindowRefuses) {
   run = RunCommand(ctl + "write " + dir.File("forced.vnx") + " --force" + logs);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(sim.Device([](sim::SimDevice& d) { return d.StoredConfig(); }) == link.Config);
+}
+
+// varnexctl settings over the windows' settings files, and the port taken from them.
+TEST(CliFields, SettingsAreTheWindowsSettings) {
+  TempDir config;
+  SimFixture sim;
+  const std::string env = "XDG_CONFIG_HOME=" + config.Path() + " VARNEX_PORTMAP=" + sim.Map().File() +
+                          " ";
+  auto run = RunCommand(env + Ctl("settings"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "ComPort (not set)\nConfigFile (not set)\nfirmware_major (not set)\nfirmware_minor "
+            "(not set)\nprobeAllComports (not set)\nUpdateHost (not set)\nVerifyAfterWrite (not "
+            "set)\nHistoryLimit (not set)\n");
+  struct Case {
+    std::string assignment;
+    int status;
+    std::string message;
+  };
+  const Case refused[] = {
+      {"ComPort=256", 1, "ComPort: '256' is not a whole number from 0 to 255; nothing changed"},
+      {"probeAllComports=yes", 1, "probeAllComports: 'yes' is not a whole number from 0 to 1"},
+      {"UpdateHost=http://x/", 1, "UpdateHost: 'http://x/' is not a host name"},
+      {"HistoryLimit=10", 1, "HistoryLimit: '10' is not a whole number from 200 to 1000000"},
+      {"Colour=red", 2, "unknown setting 'Colour' (known: ComPort, ConfigFile"},
+      {"ComPort", 2, "takes NAME=VALUE"},
+  };
+  for (const Case& c : refused) {
+    run = RunCommand(env + Ctl("settings '" + c.assignment + "'"));
+    EXPECT_EQ(run.status, c.status) << c.assignment;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(config.File("Brelmo"))) << "a refused value wrote nothing";
+
+  run = RunCommand(env + Ctl("settings ComPort=" + std::to_string(sim.ComNumber())));
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(RunCommand(env + Ctl("settings 'ConfigFile=/home/anna/a, b.vnx'")).status, 0);
+  ASSERT_EQ(RunCommand(env + Ctl("settings probeAllComports=1")).status, 0);
+  std::string file;
+  ASSERT_TRUE(ReadFileBytes(config.File("Brelmo/Varnex.conf"), file));
+  EXPECT_EQ(file, "[General]\nComPort=" + std::to_string(sim.ComNumber()) +
+                      "\nConfigFile=\"/home/anna/a, b.vnx\"\n");
+  ASSERT_TRUE(ReadFileBytes(config.File("Brelmo.conf"), file));
+  EXPECT_EQ(file, "[General]\nprobeAllComports=1\n");
+  run = RunCommand(env + Ctl("settings"));
+  EXPECT_NE(run.out.find("ConfigFile=/home/anna/a, b.vnx\n"), std::string::npos) << run.out;
+
+  // Without --port the configurator's port is used.
+  run = RunCommand(env + Ctl("version"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("2.5"), std::string::npos) << run.out;
+}
+
+// As an ordinary user (root drops to "nobody"): a file or settings folder that cannot be
+// written is told, and the old file stays whole.
+TEST(CliFields, UnwritableFilesAreToldAndKept) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the commands as nobody";
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const std::string a = dir.File("a.vnx");
+  ASSERT_EQ(RunCommand(Ctl("new -o " + a)).status, 0);
+  ASSERT_EQ(chmod(a.c_str(), 0644), 0);
+  std::filesystem::create_directory(dir.File("open"));
+  ASSERT_EQ(chmod(dir.File("open").c_str(), 0777), 0);
+  const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  std::string before, after;
+  ASSERT_TRUE(ReadFileBytes(a, before));
+
+  auto run = RunCommand(asNobody + Ctl("set " + a + " msn=4711"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("varnexctl set: cannot write " + a), std::string::npos) << run.err;
+  ASSERT_TRUE(ReadFileBytes(a, after));
+  EXPECT_TRUE(before == after);
+  run = RunCommand(asNobody + Ctl("set " + a + " msn=4711 -o " + dir.File("open/b.vnx")));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(RunCommand(Ctl("get " + dir.File("open/b.vnx") + " msn")).out, "4711\n");
+  EXPECT_EQ(RunCommand(asNobody + Ctl("new -o " + dir.File("c.vnx"))).status, 1);
+  run = RunCommand(asNobody + "env XDG_CONFIG_HOME=" + dir.Path() + " " + Ctl("settings ComPort=2"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot create the folder " + dir.File("Brelmo") + ": Permission denied"),
+            std::string::npos)
+      << run.err;
+  ASSERT_EQ(mkdir(dir.File("Brelmo").c_str(), 0755), 0);
+  run = RunCommand(asNobody + "env XDG_CONFIG_HOME=" + dir.Path() + " " + Ctl("settings ComPort=2"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write " + dir.File("Brelmo/Varnex.conf")), std::string::npos)
+      << run.err;
 }
