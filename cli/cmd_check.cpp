@@ -30,7 +30,7 @@ int RunCheck(CliContext& ctx) {
   std::string error;
   if (!link.LoadConfig(ctx.args[0], &error)) {
     std::fprintf(stderr, "varnexctl check: %s\n", error.c_str());
-    return ExitFailed;
+    return ExitUsage;  // no findings to speak of: 1 and 3 mean the file was checked
   }
   const auto findings = CheckConfig(link.Config);
   PrintFindings(stdout, findings);
@@ -40,7 +40,7 @@ int RunCheck(CliContext& ctx) {
 
 const RegisterCommand reg({"check", "FILE",
                            "the configurator's plausibility checks (exit 0 none, 1 errors, 3 "
-                           "warnings only)",
+                           "warnings only, 2 bad file)",
                            RunCheck});
 
 }  // namespace

@@ -41,6 +41,13 @@ std::string Set(TDeviceConfig& c, std::vector<std::string> texts) {
 
 std::string Ctl(const std::string& args) { return ProgramPath("varnexctl") + " " + args; }
 
+// The shipped voice prompt catalogue, whatever an earlier test loaded.
+void LoadShippedCatalogue() {
+  ScriptedPrompter prompter(GTestFailure());
+  ScopedHost host(&prompter, nullptr);
+  ASSERT_TRUE(LoadVoiceCatalogue(ProgramPath("varnex_sprache_standard.ini")));
+}
+
 }  // namespace
 
 TEST(Json, ReadsWhatItWritesAndRefusesBrokenText) {
@@ -73,6 +80,7 @@ TEST(Json, ReadsWhatItWritesAndRefusesBrokenText) {
 // Each field kind with good and bad values; a bad value names the field and its rule and
 // changes nothing.
 TEST(ConfigFields, SetChecksLikeTheWindows) {
+  LoadShippedCatalogue();
   struct Case {
     std::vector<std::string> set;
     std::string field, expected;  // expected value after the set (good cases)
@@ -116,7 +124,17 @@ TEST(ConfigFields, SetChecksLikeTheWindows) {
       {{"inputs[0].message=30, 50,6"}, "inputs[0].message", "30,50,6", ""},
       {{"inputs[0].message="}, "inputs[0].message", "", ""},
       {{"inputs[0].message=0"}, "", "", "inputs[0].message: '0': a sample id is 1 to 255"},
-      {{"inputs[0].message=Alarm"}, "", "", "catalogue texts need the voice prompt catalogue"},
+      {{"inputs[0].message=Alarm, Pause kurz,eins"}, "inputs[0].message", "30,50,101", ""},
+      {{"inputs[0].message=Alarmglocke"}, "", "",
+       "inputs[0].message: 'Alarmglocke': no sample with this text in the voice prompt catalogue"},
+      {{"inputs[0].message=21"}, "", "",
+       "inputs[0].message: '21': no sample with this id in the voice prompt catalogue"},
+      {{"inputs[0].message=" + [] {
+          std::string fiftyOne = "30";
+          for (int i = 0; i < 50; ++i) fiftyOne += ",50";
+          return fiftyOne;
+        }()},
+       "", "", "inputs[0].message: a voice message has at most 50 parts, not 51"},
       {{"inputs[0].calls[0].name=Wache", "inputs[0].calls[0].phone=+-110-112"},
        "inputs[0].calls[0].phone", "+-110-112", ""},
       {{"outputs[1].msn=0816"}, "outputs[1].msn", "0816", ""},
@@ -171,6 +189,7 @@ TEST(ConfigFields, ListsStayCompactAndNewEntriesStartActive) {
 }
 
 TEST(ConfigFields, JsonRoundTripAndUnknownNames) {
+  LoadShippedCatalogue();
   TDeviceConfig full = FullConfig();
   const JsonValue json = ConfigToJson(full);
   EXPECT_EQ(json.Members().size(), ConfigFieldNames().size());
@@ -237,6 +256,8 @@ TEST(CliFields, NewSetGetCheck) {
   ASSERT_TRUE(link.LoadConfig(a));
   EXPECT_TRUE(link.Config == NewConfig());
   EXPECT_EQ(RunCommand(Ctl("new -o " + a)).status, 1) << "an existing file is not overwritten";
+  ASSERT_TRUE(WriteFileAtomic(dir.File("short.vnx"), std::string(3000, '\0')));
+  EXPECT_EQ(RunCommand(Ctl("check " + dir.File("short.vnx"))).status, 2);
 
   run = RunCommand(Ctl("check " + a));
   EXPECT_EQ(run.status, 1);

@@ -1,10 +1,18 @@
 // The Qt adapters of the host interfaces.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QProgressBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "Exports.h"
 #include "IniSettings.h"
 #include "QtHost.h"
 
@@ -59,6 +67,35 @@ class GuiHostTest : public QObject {
     // A value QSettings reads as a list or a variant is no string to either side.
     QSettings("Brelmo", "Varnex").setValue("InstallPath", QStringList{"x", "y"});
     QVERIFY(!ini.ReadString(SettingsScope::Application, "InstallPath").has_value());
+  }
+
+  // The input box asks in German, shows its whole prompt and hands back what was typed.
+  void inputBoxAnswersOrCancels() {
+    QtPrompter prompter;
+    for (const bool accept : {true, false}) {
+      bool labelFits = false;
+      QStringList buttons;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        const auto* label = box->findChild<QLabel*>();
+        labelFits = label && label->width() >= label->sizeHint().width();
+        for (auto* b : box->findChildren<QPushButton*>()) buttons << b->text();
+        if (qEnvironmentVariableIsSet("VARNEX_SCREENSHOTS"))
+          box->grab().save(qEnvironmentVariable("VARNEX_SCREENSHOTS") + "/input-box.png");
+        if (auto* edit = box->findChild<QLineEdit*>()) edit->setText("updates.example.org");
+        accept ? box->accept() : box->reject();
+      });
+      poll.start(20);
+      const auto answer = prompter.InputQuery("Varnex", UpdateHostPrompt, "");
+      buttons.sort();
+      QCOMPARE(buttons, QStringList({"Abbrechen", "OK"}));
+      QVERIFY(labelFits);
+      QCOMPARE(answer.has_value(), accept);
+      if (accept) QCOMPARE(Q(*answer), QString("updates.example.org"));
+    }
   }
 
   void memoFollowsTheLines() {
