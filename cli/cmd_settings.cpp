@@ -46,13 +46,15 @@ const SettingInfo* FindSetting(const std::string& name) {
   return nullptr;
 }
 
-int List() {
+int List(const CliContext& ctx) {
   for (const SettingInfo& s : Known) {
     const auto value = Settings().ReadString(s.scope, s.name);
-    if (value)
-      std::printf("%s=%s\n", s.name, value->c_str());
+    const std::string shown = value ? std::string(s.name) + "=" + *value
+                                    : std::string(s.name) + " (not set)";
+    if (ctx.verbose)
+      std::printf("%-40s # %s\n", shown.c_str(), s.meaning);
     else
-      std::printf("%s (not set)\n", s.name);
+      std::printf("%s\n", shown.c_str());
   }
   return ExitOk;
 }
@@ -104,7 +106,7 @@ int Change(CliContext& ctx, const std::string& assignment) {
 }
 
 int RunSettings(CliContext& ctx) {
-  if (ctx.args.empty()) return List();
+  if (ctx.args.empty()) return List(ctx);
   if (ctx.args.size() == 1) return Change(ctx, ctx.args[0]);
   return UsageError(ctx, "settings", "changes one setting at a time");
 }

@@ -1,13 +1,13 @@
 #include "IniSettings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
+#include "Cp1252.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -189,26 +189,11 @@ std::optional<std::string> IniUnescapeValue(const std::string& raw) {
       case 'v': out += '\v'; break;
       case '0': out += '\0'; break;
       case 'x': {
-        unsigned cp = 0;
-        size_t n = 0;
-        while (i + 1 < raw.size() && std::isxdigit(static_cast<unsigned char>(raw[i + 1])) && n < 4) {
-          const char h = raw[++i];
-          cp = cp * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(h))
-                                                   ? h - '0'
-                                                   : (h | 0x20) - 'a' + 10);
-          ++n;
-        }
-        // QSettings writes characters as UTF-16 code units; those outside ASCII become UTF-8.
-        if (cp < 0x80) {
-          out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-          out += static_cast<char>(0xC0 | (cp >> 6));
-          out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-          out += static_cast<char>(0xE0 | (cp >> 12));
-          out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-          out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        // QSettings writes characters as UTF-16 code units of up to four hexadecimal digits.
+        char32_t cp = 0;
+        for (size_t n = 0; n < 4 && i + 1 < raw.size() && HexDigitValue(raw[i + 1]) >= 0; ++n)
+          cp = cp * 16 + static_cast<char32_t>(HexDigitValue(raw[++i]));
+        AppendUtf8(out, cp);
         break;
       }
       default:

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Cp1252.h"
+#include "misc_functions.h"
+
 namespace varnex {
 
 JsonValue JsonValue::Bool(bool on) {
@@ -204,34 +207,13 @@ class JsonParser {
     return v;
   }
 
-  static void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
   std::optional<unsigned> Hex4() {
     if (pos_ + 4 > text_.size()) return std::nullopt;
     unsigned value = 0;
     for (int i = 0; i < 4; ++i) {
-      const char h = text_[pos_++];
-      value <<= 4;
-      if (h >= '0' && h <= '9') value |= static_cast<unsigned>(h - '0');
-      else if (h >= 'a' && h <= 'f') value |= static_cast<unsigned>(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') value |= static_cast<unsigned>(h - 'A' + 10);
-      else return std::nullopt;
+      const int digit = HexDigitValue(text_[pos_++]);
+      if (digit < 0) return std::nullopt;
+      value = value << 4 | static_cast<unsigned>(digit);
     }
     return value;
   }
@@ -280,7 +262,7 @@ class JsonParser {
             Fail("a lone surrogate in a \\u escape");
             return std::nullopt;
           }
-          AppendUtf8(out, *cp);
+          AppendUtf8(out, static_cast<char32_t>(*cp));
           break;
         }
         default:
