@@ -384,6 +384,10 @@ TEST(CliFields, SettingsAreTheWindowsSettings) {
   run = RunCommand(env + Ctl("settings"));
   EXPECT_NE(run.out.find("ConfigFile=/home/anna/a, b.vnx\n"), std::string::npos) << run.out;
 
+  // The device search reads the organisation's switch from the same store.
+  run = RunCommand(env + Ctl("--verbose search"));
+  EXPECT_NE(run.out.find("Settings-Read 'probeAllComports' = '1'"), std::string::npos) << run.out;
+
   // Without --port the configurator's port is used.
   run = RunCommand(env + Ctl("version"));
   EXPECT_EQ(run.status, 0) << run.err;

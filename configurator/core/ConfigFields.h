@@ -39,7 +39,9 @@ struct FieldAssignment {
 // to the field's present one is no change and passes unchecked (so that show --json of any
 // record can be applied to it again).
 // Voice messages take sample ids and catalogue texts; they are checked against the loaded
-// voice prompt catalogue when one is loaded.
+// voice prompt catalogue when one is loaded. List entries behave as in the windows: a name given
+// to the first free entry makes a new, active entry; an emptied name deletes the entry; indices
+// name the entries as the (compacted) list stood before the call.
 bool SetConfigFields(TDeviceConfig& config, const std::vector<FieldAssignment>& assignments,
                      std::string* errorText);
 
