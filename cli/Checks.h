@@ -16,8 +16,9 @@ constexpr int ExitWarnings = 3;
 void PrintFindings(std::FILE* to, const std::vector<TFinding>& findings);
 
 // Before a write: errors refuse, each warning is asked as the window asks it (answered by
-// --yes/--no, Cancel by default); `force` skips the checks, as the window's "nopl" switch does.
-// False, after saying why on standard error, when nothing may be sent.
-bool CheckBeforeWrite(const std::string& command, const TDeviceConfig& config, bool force);
+// --yes/--no, else at the terminal, else Cancel); `force` skips the checks, as the window's
+// "nopl" switch does. False, after saying why on standard error, when nothing may be sent.
+bool CheckBeforeWrite(const CliContext& ctx, const std::string& command,
+                      const TDeviceConfig& config, bool force);
 
 }  // namespace varnex::cli

@@ -1,4 +1,6 @@
 // varnexctl check FILE: the configurator's plausibility checks over a configuration file.
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "Checks.h"
@@ -63,7 +65,26 @@ void PrintFindings(std::FILE* to, const std::vector<TFinding>& findings) {
                  warnings == 1 ? "" : "s");
 }
 
-bool CheckBeforeWrite(const std::string& command, const TDeviceConfig& config, bool force) {
+namespace {
+
+// A warning as the window asks it: --yes or --no answer it; without them a person at a terminal
+// is asked, anything else gets the safe answer (Cancel).
+bool GoOnDespite(const CliContext& ctx, const TFinding& warning) {
+  if (ctx.prompter.answer || isatty(STDIN_FILENO) != 1)
+    return MessageBox(warning.message, CheckCaption, MsgIcon::Question, MsgButtons::OkCancel) ==
+           MsgResult::Ok;
+  std::fprintf(stderr, "[question] %s: %s\n  Go on (OK)? [j/N] ", CheckCaption,
+               OneLine(warning.message).c_str());
+  std::fflush(stderr);
+  char line[16] = {};
+  if (!std::fgets(line, sizeof line, stdin)) return false;
+  return line[0] == 'j' || line[0] == 'J' || line[0] == 'y' || line[0] == 'Y';
+}
+
+}  // namespace
+
+bool CheckBeforeWrite(const CliContext& ctx, const std::string& command,
+                      const TDeviceConfig& config, bool force) {
   if (force) return true;
   const auto findings = CheckConfig(config);
   if (findings.empty()) return true;
@@ -76,8 +97,7 @@ bool CheckBeforeWrite(const std::string& command, const TDeviceConfig& config, b
     return false;
   }
   for (const TFinding& f : findings) {
-    if (MessageBox(f.message, CheckCaption, MsgIcon::Question, MsgButtons::OkCancel) !=
-        MsgResult::Ok) {
+    if (!GoOnDespite(ctx, f)) {
       std::fprintf(stderr, "varnexctl %s: cancelled; nothing was sent (--yes goes on)\n",
                    command.c_str());
       return false;

@@ -50,7 +50,7 @@ int RunWrite(CliContext& ctx) {
     std::fprintf(stderr, "varnexctl write: %s\n", error.c_str());
     return ExitFailed;
   }
-  if (!CheckBeforeWrite("write", link.Config, HasFlag(*args, "--force"))) return ExitFailed;
+  if (!CheckBeforeWrite(ctx, "write", link.Config, HasFlag(*args, "--force"))) return ExitFailed;
   bool verified = true;
   const int status =
       RunDeviceCommand(ctx, link, *args, "write", protocol::TransferBlockSize, "config_write.txt",
