@@ -63,11 +63,15 @@ bool CliContext::SetupPort(TRuvolt& link) {
     link.Port.PortNumber = static_cast<uint8_t>(n);
     return true;
   }
+  const int remembered = Settings().ReadInt(SettingsScope::Application, "ComPort").value_or(0);
+  if (port == 0 && remembered >= 1 && remembered <= PortMap::MaxNumber) port = remembered;
   if (port >= 1 && port <= PortMap::MaxNumber) {
     link.Port.PortNumber = static_cast<uint8_t>(port);
     return true;
   }
-  std::fprintf(stderr, "varnexctl: no port given: use --port N (COM number) or --device PATH\n");
+  std::fprintf(stderr,
+               "varnexctl: no port given: use --port N (COM number) or --device PATH, or set "
+               "one with 'varnexctl settings ComPort=N'\n");
   return false;
 }
 

@@ -1,8 +1,10 @@
-// varnexctl show FILE: a configuration file as readable text.
+// varnexctl show FILE [--json]: a configuration file as readable text, or as one JSON object of
+// the field names that get and set know.
 #include <cstdio>
 #include <string>
 
 #include "Cli.h"
+#include "ConfigFields.h"
 
 namespace varnex::cli {
 
@@ -110,19 +112,32 @@ void Show(const TDeviceConfig& c) {
 }
 
 int RunShow(CliContext& ctx) {
-  if (ctx.args.size() != 1) return UsageError(ctx, "show", "takes one configuration file");
+  std::vector<std::string> files;
+  bool json = false;
+  for (const std::string& arg : ctx.args) {
+    if (arg == "--json")
+      json = true;
+    else
+      files.push_back(arg);
+  }
+  if (files.size() != 1) return UsageError(ctx, "show", "takes one configuration file");
   TRuvolt link;
   std::string error;
-  if (!link.LoadConfig(ctx.args[0], &error)) {
+  if (!link.LoadConfig(files[0], &error)) {
     std::fprintf(stderr, "varnexctl show: %s\n", error.c_str());
     return ExitFailed;
   }
-  std::printf("Configuration %s\n\n", ctx.args[0].c_str());
+  if (json) {
+    std::printf("%s\n", ConfigToJson(link.Config).Write(2).c_str());
+    return ExitOk;
+  }
+  std::printf("Configuration %s\n\n", files[0].c_str());
   Show(link.Config);
   return ExitOk;
 }
 
-const RegisterCommand reg({"show", "FILE", "print a configuration file as text", RunShow});
+const RegisterCommand reg({"show", "FILE [--json]", "print a configuration file as text or JSON",
+                           RunShow});
 
 }  // namespace
 

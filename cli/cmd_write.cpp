@@ -1,6 +1,7 @@
 // varnexctl write FILE [--verify]: a configuration file into the device.
 #include <cstdio>
 
+#include "Checks.h"
 #include "Cli.h"
 #include "Progress.h"
 #include "Protocol.h"
@@ -41,7 +42,7 @@ bool Verify(TRuvolt& link, const std::string& logFolder) {
 }
 
 int RunWrite(CliContext& ctx) {
-  const auto args = ParseTransferArgs(ctx, "write", {"--verify"});
+  const auto args = ParseTransferArgs(ctx, "write", {"--verify", "--force"});
   if (!args) return ExitUsage;
   TRuvolt link;
   std::string error;
@@ -49,6 +50,7 @@ int RunWrite(CliContext& ctx) {
     std::fprintf(stderr, "varnexctl write: %s\n", error.c_str());
     return ExitFailed;
   }
+  if (!CheckBeforeWrite(ctx, "write", link.Config, HasFlag(*args, "--force"))) return ExitFailed;
   bool verified = true;
   const int status =
       RunDeviceCommand(ctx, link, *args, "write", protocol::TransferBlockSize, "config_write.txt",

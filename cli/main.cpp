@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Cli.h"
+#include "IniSettings.h"
 
 using namespace varnex;
 using namespace varnex::cli;
@@ -105,7 +106,9 @@ int main(int argc, char** argv) {
   }
   for (const auto& c : Commands()) {
     if (command == c.name) {
-      ScopedHost host(&ctx.prompter, nullptr);
+      // The windows' settings files, so that every front end sees the same port and options.
+      IniSettingsStore settings;
+      ScopedHost host(&ctx.prompter, nullptr, &settings);
       return c.run(ctx);
     }
   }

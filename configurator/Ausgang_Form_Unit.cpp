@@ -14,6 +14,7 @@
 #include "FormHelpers.h"
 #include "Host.h"
 #include "IntEdit.h"
+#include "Plausibility.h"
 #include "QtHost.h"
 
 namespace varnex {
@@ -23,7 +24,6 @@ namespace {
 constexpr const char* Caption = "Schaltausgänge";
 constexpr const char* ExplanationText =
     "Bei Anruf von einem eingetragenen Administrator wird folgender Vorgang ausgelöst:";
-constexpr const char* TwiceText = "Eine MSN darf nicht zweimal fuer diesen Zweck vergeben sein!";
 
 constexpr uint8_t ActionToggle = 1;
 constexpr uint8_t ActionSetState = 2;
@@ -193,24 +193,20 @@ void TAusgang_Form::Refuse(TIntEdit* box, const std::string& text) {
 void TAusgang_Form::OkClick() {
   if (!noPlausibility_) {
     const QString device = deviceNumber_ ? deviceNumber_() : QString();
-    const std::string sameAsDevice =
-        "MSN muss von der Hauptgeräte-MSN (" + S(device) + ") verschieden sein!";
-    // An empty box means no MSN, which cannot collide with the device's, not even with an empty
-    // device number.
-    for (TIntEdit* box : {IntEdit1, IntEdit2}) {
-      if (!box->text().isEmpty() && box->text() == device) {
-        Refuse(box, sameAsDevice);
-        return;
+    const auto findings = CheckSwitchMsns(S(device), S(IntEdit1->text()), S(IntEdit2->text()));
+    if (!findings.empty()) {
+      const TFinding& first = findings.front();
+      if (first.rule == CheckRule::OutputMsnTwice) {
+        MarkField(IntEdit1, true);
+        MarkField(IntEdit2, true);
+        IntEdit1->setFocus();
+        MessageBox(first.message, "Varnex", MsgIcon::Error);
+      } else {
+        Refuse(first.field == "outputs[0].msn" ? IntEdit1 : IntEdit2, first.message);
       }
-    }
-    MarkField(IntEdit2, false);
-    if (!IntEdit1->text().isEmpty() && IntEdit1->text() == IntEdit2->text()) {
-      MarkField(IntEdit1, true);
-      MarkField(IntEdit2, true);
-      IntEdit1->setFocus();
-      MessageBox(TwiceText, "Varnex", MsgIcon::Error);
       return;
     }
+    MarkField(IntEdit2, false);
   }
   for (size_t i = 0; i < groups_.size(); ++i) StoreOutput(groups_[i], config_.SwitchMsn(i));
   accept();

@@ -17,28 +17,6 @@
 
 namespace varnex {
 
-int CompactPhoneList(uint8_t* list) {
-  std::array<uint8_t, PhoneListSize> old;
-  std::memcpy(old.data(), list, PhoneListSize);
-  std::memset(list, 0, PhoneListSize);
-  int used = 0;
-  for (size_t k = 0; k < cfg::ListEntries; ++k) {
-    const uint8_t* entry = old.data() + k * phone_entry::Size;
-    if (!TConstPhoneEntry(entry).Used()) continue;
-    std::memcpy(list + used * phone_entry::Size, entry, phone_entry::Size);
-    ++used;
-  }
-  return used;
-}
-
-void ClearPhoneEntry(uint8_t* entry) {
-  const TPhoneEntry e(entry);
-  e.SetName("");
-  e.Phone().SetCountry("");
-  e.Phone().SetArea("");
-  e.Phone().SetSubscriber("");
-}
-
 std::array<int, 4> PhoneListColumnWidths(int width) {
   // nearbyint rounds halves to the even neighbour in the default rounding mode.
   auto part = [width](double percent) {

@@ -9,15 +9,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "DeviceConfig.h"  // CompactPhoneList, ClearPhoneEntry
+
 namespace varnex {
-
-// Moves the used entries (name not empty) of a 590-byte list to the front in their order and
-// zeroes the rest; returns how many are used.
-int CompactPhoneList(uint8_t* list);
-
-// Empties the name and the three number parts of a 59-byte entry, which frees it for the next
-// compaction; the Active byte is left as it is.
-void ClearPhoneEntry(uint8_t* entry);
 
 // The grid's column widths for lines `width` pixels wide: 4.5, 38, 47 and 10 per cent, each
 // rounded to the nearest pixel (halves to the even neighbour).

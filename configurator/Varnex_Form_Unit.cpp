@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -37,6 +38,7 @@
 #include "Messages.h"
 #include "PageControl.h"
 #include "PhoneListGrid.h"
+#include "Plausibility.h"
 #include "ProgramHome.h"
 #include "QtHost.h"
 #include "Report.h"
@@ -736,53 +738,33 @@ void TMainForm::ShowDeviceNumberSentence() {
 
 bool TMainForm::CheckPage(int page) {
   if (noPlausibility_) return true;
-  auto fail = [this](QWidget* field, int onPage, const char* text) {
+  // The page's painted fields in the order the checks meet them; each is painted as failing or
+  // passing until the first error.
+  std::vector<std::pair<CheckRule, QWidget*>> painted;
+  if (page == PageBasic)
+    painted = {{CheckRule::MsnMissing, IntEdit21}, {CheckRule::PbxPrefixMissing, Edit1}};
+  else if (page == PageAdmins)
+    painted = {{CheckRule::DtmfCodeMissing, IntEdit1}};
+  const std::vector<TFinding> findings = CheckConfigPage(link_.Config, page);
+  for (const auto& [rule, field] : painted) {
+    const auto failing = std::find_if(findings.begin(), findings.end(),
+                                      [rule = rule](const TFinding& f) { return f.rule == rule; });
+    if (failing == findings.end()) {
+      MarkField(field, false);
+      continue;
+    }
     MarkField(field, true);
-    PageControl1->SetActivePageIndex(onPage);
+    PageControl1->SetActivePageIndex(page);
     field->setFocus();
-    MessageBox(text, AppCaption, MsgIcon::Error);
+    MessageBox(failing->message, AppCaption, MsgIcon::Error);
     return false;
-  };
-  auto warn = [](const std::string& text) {
-    return MessageBox(text, AppCaption, MsgIcon::Question, MsgButtons::OkCancel) == MsgResult::Ok;
-  };
-  switch (page) {
-    case PageBasic:
-      if (IntEdit21->text().isEmpty())
-        return fail(IntEdit21, PageBasic, "Sie müssen dem Varnex eine MSN zuweisen!");
-      MarkField(IntEdit21, false);
-      if (CheckBox1->isChecked() && Edit1->text().isEmpty())
-        return fail(Edit1, PageBasic,
-                    "Der Nebenstellenbetrieb muss nur zur Amtsholung angegeben werden!");
-      MarkField(Edit1, false);
-      return true;
-    case PageAdmins:
-      if (CheckBox2->isChecked() && IntEdit1->text().isEmpty())
-        return fail(IntEdit1, PageAdmins, "Sie haben keinen DTMF Code angegeben!");
-      MarkField(IntEdit1, false);
-      if (TRuvolt::CountActive(link_.Config.Admins()) == 0 && !CheckBox2->isChecked())
-        return warn(
-            "Sie haben weder einen Administrator eingetragen, noch sind beliebige Anrufer "
-            "zugelassen!\r\nDas Gerät kann somit nicht per Telefon gesteuert werden!");
-      return true;
-    case PageInputs:
-      for (size_t i = 0; i < cfg::Inputs.size(); ++i) {
-        const TConstAlarmInput input = std::as_const(link_.Config).Input(i);
-        if (input.Trigger() == 0) continue;
-        const std::string name = "Alarmeingang " + std::to_string(i + 1);
-        if (TRuvolt::CountActive(input.CallList()) == 0 &&
-            !warn(name + " wurde eingerichtet, Sie haben jedoch keine Teilnehmer eingetragen,"
-                         "\r\ndie im Alarmfall benachrichtigt werden sollen!"))
-          return false;
-        if (input.AlarmText()[0] == 0 &&
-            !warn(name + " wurde eingerichtet, Sie haben jedoch keine Voice-Nachricht "
-                         "definiert,\r\ndie im Alarmfall mitgeteilt werden soll!"))
-          return false;
-      }
-      return true;
-    default:
-      return true;
   }
+  for (const TFinding& f : findings) {
+    if (f.level == FindingLevel::Warning &&
+        MessageBox(f.message, AppCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
+      return false;
+  }
+  return true;
 }
 
 bool TMainForm::CheckAll() {
@@ -813,11 +795,7 @@ bool TMainForm::AskSaveChanges() {
 // --- Administrators -----------------------------------------------------------------------------
 
 int TMainForm::CompactAdmins() {
-  // The list's compaction also clears the reserved area behind the DTMF code.
-  const int used = CompactPhoneList(link_.Config.Admins());
-  const ByteRange reserved = cfg::ReservedAfterDtmfCode;
-  std::memset(link_.Config.Data() + reserved.Offset, 0, reserved.Size);
-  return used;
+  return link_.Config.CompactAdmins();
 }
 
 void TMainForm::ShowAdmins() {

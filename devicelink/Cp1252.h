@@ -7,6 +7,9 @@
 
 namespace varnex {
 
+// Appends a code point (below 0x110000) as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Every byte has a character: the five bytes that Windows-1252 leaves undefined stand for the
 // control characters of the same value, so that bytes read from a device survive a round trip.
 std::string Cp1252ToUtf8(std::string_view bytes);

@@ -35,6 +35,12 @@ void TDeviceConfig::ApplyDefaults() {
   for (size_t i = 0; i < cfg::Inputs.size(); ++i) Input(i).SetPasses(DefaultPasses);
 }
 
+int TDeviceConfig::CompactAdmins() {
+  const int used = CompactPhoneList(Admins());
+  std::memset(Data() + cfg::ReservedAfterDtmfCode.Offset, 0, cfg::ReservedAfterDtmfCode.Size);
+  return used;
+}
+
 std::string TDeviceConfig::FormatNumber(TConstPhoneNumber number) const {
   std::string result;
   const std::string country = number.Country();
@@ -51,6 +57,28 @@ int CountActive(const uint8_t* list) {
     if (entry.Used() && entry.Active()) ++count;
   }
   return count;
+}
+
+int CompactPhoneList(uint8_t* list) {
+  std::array<uint8_t, PhoneListSize> old;
+  std::memcpy(old.data(), list, PhoneListSize);
+  std::memset(list, 0, PhoneListSize);
+  int used = 0;
+  for (size_t k = 0; k < cfg::ListEntries; ++k) {
+    const uint8_t* entry = old.data() + k * phone_entry::Size;
+    if (!TConstPhoneEntry(entry).Used()) continue;
+    std::memcpy(list + used * phone_entry::Size, entry, phone_entry::Size);
+    ++used;
+  }
+  return used;
+}
+
+void ClearPhoneEntry(uint8_t* entry) {
+  const TPhoneEntry e(entry);
+  e.SetName("");
+  e.Phone().SetCountry("");
+  e.Phone().SetArea("");
+  e.Phone().SetSubscriber("");
 }
 
 }  // namespace varnex

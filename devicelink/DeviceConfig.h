@@ -302,11 +302,22 @@ struct TDeviceConfig {
   // Writes the country code "49", the prefixes "00" and "0", clears the option flags at 30 and
   // 31, and sets both default alarm messages and pass counts. Touches nothing else.
   void ApplyDefaults();
+  // Compacts the administrator list (CompactPhoneList), which also clears the reserved bytes
+  // behind the DTMF code; returns how many are used.
+  int CompactAdmins();
   // The dialling form of a number as seen from this record's own country.
   std::string FormatNumber(TConstPhoneNumber number) const;
 };
 
 // How many entries of a 10-entry list (590 bytes) have a name and the Active flag.
 int CountActive(const uint8_t* list);
+
+// Moves the used entries (name not empty) of a 590-byte list to the front in their order and
+// zeroes the rest; returns how many are used.
+int CompactPhoneList(uint8_t* list);
+
+// Empties the name and the three number parts of a 59-byte entry, which frees it for the next
+// compaction; the Active byte is left as it is.
+void ClearPhoneEntry(uint8_t* entry);
 
 }  // namespace varnex

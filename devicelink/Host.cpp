@@ -2,6 +2,11 @@
 
 namespace varnex {
 
+std::optional<std::string> IPrompter::InputQuery(const std::string&, const std::string&,
+                                                 const std::string&) {
+  return std::nullopt;
+}
+
 namespace {
 SilentPrompter defaultPrompter;
 NullPump defaultPump;

@@ -31,6 +31,11 @@ class IPrompter {
   // Returns the chosen path, or nothing when the user cancelled.
   virtual std::optional<std::string> OpenFileName(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
+  // A one-line input box (caption, prompt, preset text) with OK and Cancel; the text entered, or
+  // nothing when cancelled. Prompters that cannot ask answer Cancel.
+  virtual std::optional<std::string> InputQuery(const std::string& caption,
+                                                const std::string& prompt,
+                                                const std::string& value);
 };
 
 // "Let the window system process pending messages."

@@ -119,6 +119,13 @@ std::string TwoDigits(int value) {
   return value < 10 && value >= 0 ? "0" + std::to_string(value) : std::to_string(value);
 }
 
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 std::string HexByte(uint8_t value) {
   static const char digits[] = "0123456789ABCDEF";
   return {digits[value >> 4], digits[value & 0x0F]};

@@ -33,6 +33,8 @@ std::string TwoDigits(int value);
 
 // Two upper-case hexadecimal digits.
 std::string HexByte(uint8_t value);
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(char c);
 
 // The older programs asked for the Windows NT family; on Linux there is none.
 bool IsWinNT();

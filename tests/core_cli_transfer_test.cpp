@@ -99,13 +99,14 @@ TEST(CliTransfer, EveryFailureExitsNonZero) {
   const Case cases[] = {
       {"no configuration", noConfig, "read @out.vnx", 1, "Keine Konfiguration geladen !"},
       {"file of 3000 bytes", {}, "write @short.vnx", 1, "3000 bytes long"},
-      {"block refused", writeFault, "write @good.vnx", 1, "Error occured at Block 2"},
+      // An all-zero record fails the plausibility checks: --force sends it all the same.
+      {"block refused", writeFault, "write @good.vnx --force", 1, "Error occured at Block 2"},
       {"no firmware file", {}, "firmware @notg.bin", 1, "is no firmware file"},
       {"flash prepare refused", flashRefused, "flash @voice.bin", 1, "ErrorCode : 224,1,31"},
       {"busy", busy, "read @out.vnx", 1, "busy with a call"},
       {"busy accepted", busy, "--accept-busy read @out.vnx", 0, "OK"},
       {"no file named", {}, "read", 2, "needs a file"},
-      {"unknown option", {}, "write @good.vnx --force", 2, "unknown option '--force'"},
+      {"unknown option", {}, "write @good.vnx --overwrite", 2, "unknown option '--overwrite'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -348,12 +348,12 @@ TEST_F(TemplatePages, OrderFormCarriesTheThreeMsns) {
 }
 
 TEST_F(TemplatePages, UpdatePageAsksForTheKnownFirmware) {
-  const std::string src =
-      "src=\"http://www.brelmo.de/ruvolt/update/update.php?hid=5&fid0=2&fid1=5&sid0=1&sid1=1&"
-      "sid2=1\"";
+  settings_.WriteString(SettingsScope::Application, UpdateHostSetting, "updates.example.org");
   ASSERT_EQ(MakeUpdatePage(Templates(), out_.Path(), 2, 5), out_.File(UpdateFileName));
   auto expected = Template(UpdateTemplate);
-  expected[32] = src;
+  expected[32] =
+      "src=\"http://updates.example.org/ruvolt/update/update.php?hid=5&fid0=2&fid1=5&sid0=1&"
+      "sid1=1&sid2=1\"";
   EXPECT_EQ(Written(UpdateFileName), expected);
 
   settings_.WriteString(SettingsScope::Application, UpdateHostSetting, "updates.example.org:8080");
@@ -361,6 +361,30 @@ TEST_F(TemplatePages, UpdatePageAsksForTheKnownFirmware) {
   EXPECT_EQ(Written(UpdateFileName)[32],
             "src=\"http://updates.example.org:8080/ruvolt/update/update.php?hid=5&fid0=0&fid1=0&"
             "sid0=1&sid1=1&sid2=1\"");
+}
+
+// No server is built in: without one the user is asked once, and a good answer is kept.
+TEST_F(TemplatePages, UpdatePageAsksForTheServerOnce) {
+  // Cancel: no file, no box, nothing stored.
+  prompter_.ExpectInput(UpdateHostPrompt, std::nullopt, "Varnex");
+  EXPECT_FALSE(MakeUpdatePage(Templates(), out_.Path(), 1, 2));
+  EXPECT_TRUE(std::filesystem::is_empty(out_.Path()));
+  EXPECT_FALSE(settings_.ReadString(SettingsScope::Application, UpdateHostSetting));
+  // A name that is no host name is refused as a stored one is, and not kept.
+  prompter_.ExpectInput(UpdateHostPrompt, "updates example", "Varnex");
+  prompter_.Expect("Der Update-Server 'updates example' (Einstellung UpdateHost) ist kein "
+                   "gültiger Rechnername.",
+                   "Varnex - Error");
+  EXPECT_FALSE(MakeUpdatePage(Templates(), out_.Path(), 1, 2));
+  EXPECT_FALSE(settings_.ReadString(SettingsScope::Application, UpdateHostSetting));
+  // A host name is used and stored; the next time nobody is asked.
+  prompter_.ExpectInput(UpdateHostPrompt, "updates.example.org", "Varnex");
+  EXPECT_TRUE(MakeUpdatePage(Templates(), out_.Path(), 1, 2));
+  EXPECT_EQ(settings_.ReadString(SettingsScope::Application, UpdateHostSetting),
+            "updates.example.org");
+  EXPECT_TRUE(MakeUpdatePage(Templates(), out_.Path(), 1, 2));
+  EXPECT_NE(Written(UpdateFileName)[32].find("http://updates.example.org/"), std::string::npos);
+  prompter_.VerifyAllShown();
 }
 
 // Every failure is told and leaves no file behind.

@@ -64,13 +64,13 @@ std::optional<std::vector<std::string>> LoadTemplate(const std::string& template
   return TemplateLines(bytes);
 }
 
+}  // namespace
+
 bool IsHostName(std::string_view host) {
   return !host.empty() && host.find_first_not_of(
                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
                               "abcdefghijklmnopqrstuvwxyz0123456789.-:") == std::string_view::npos;
 }
-
-}  // namespace
 
 std::string DtmfCommandsHtml(const std::vector<DtmfCommandRow>& rows) {
   std::vector<std::string> lines = {
@@ -162,10 +162,21 @@ std::string UpdatePageAddress(std::string_view host, int major, int minor) {
 }
 
 std::optional<std::string> UpdateHost(std::string* errorText) {
-  const std::string host = Settings()
-                               .ReadString(SettingsScope::Application, UpdateHostSetting)
-                               .value_or(DefaultUpdateHost);
-  if (IsHostName(host)) return host;
+  if (errorText) errorText->clear();
+  const auto stored = Settings().ReadString(SettingsScope::Application, UpdateHostSetting);
+  std::string host = stored.value_or("");
+  // No server is built in: the maker's is not known, and a guessed name may belong to anybody.
+  if (host.empty()) {
+    const auto entered = Prompter().InputQuery(UpdateHostCaption, UpdateHostPrompt, "");
+    if (!entered) return std::nullopt;
+    host = *entered;
+    if (IsHostName(host)) {
+      Settings().WriteString(SettingsScope::Application, UpdateHostSetting, host);
+      return host;
+    }
+  } else if (IsHostName(host)) {
+    return host;
+  }
   if (errorText)
     *errorText = "Der Update-Server '" + host + "' (Einstellung " + UpdateHostSetting +
                  ") ist kein gültiger Rechnername.";
@@ -197,12 +208,18 @@ std::optional<std::string> MakeUpdatePage(const std::string& templatesDir,
   auto lines = LoadTemplate(templatesDir, UpdateTemplate);
   if (!lines) return std::nullopt;
   std::string error;
-  const auto host = UpdateHost(&error);
-  if (!host || !FillUpdatePage(*lines, UpdatePageAddress(*host, major, minor), &error)) {
-    MessageBox(host ? "Datei '" + templatesDir + UpdateTemplate + "': " + error : error,
-               ErrorCaption, MsgIcon::Error);
+  // A template too short is told before anybody is asked for the server.
+  if (!NeedLines(*lines, UpdateFrameLine, &error)) {
+    MessageBox("Datei '" + templatesDir + UpdateTemplate + "': " + error, ErrorCaption,
+               MsgIcon::Error);
     return std::nullopt;
   }
+  const auto host = UpdateHost(&error);
+  if (!host) {
+    if (!error.empty()) MessageBox(error, ErrorCaption, MsgIcon::Error);  // empty: cancelled
+    return std::nullopt;
+  }
+  FillUpdatePage(*lines, UpdatePageAddress(*host, major, minor));
   return WriteOutputFile(tmpDir + UpdateFileName, JoinCrLf(*lines));
 }
 

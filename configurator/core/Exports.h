@@ -23,9 +23,11 @@ constexpr const char* UpdateFileName = "update.html";
 constexpr const char* OutputsHelpPage = "schaltausgang.html";
 constexpr const char* ComposerHelpPage = "alarm.html";
 
-// The update server's host: application setting "UpdateHost", else DefaultUpdateHost.
+// The update server's host: application setting "UpdateHost"; asked for when it is empty.
 constexpr const char* UpdateHostSetting = "UpdateHost";
-constexpr const char* DefaultUpdateHost = "www.brelmo.de";
+constexpr const char* UpdateHostCaption = "Varnex";
+constexpr const char* UpdateHostPrompt =
+    "Adresse des Update-Servers (Rechnername, ggf. mit Port, z. B. updates.example.org):";
 constexpr const char* UpdatePath = "/ruvolt/update/update.php";
 
 // 0-based template lines that receive the values.
@@ -57,7 +59,11 @@ bool FillOrderForm(std::vector<std::string>& lines, const TDeviceConfig& config,
 
 // "http://host/ruvolt/update/update.php?hid=5&fid0=major&fid1=minor&sid0=1&sid1=1&sid2=1".
 std::string UpdatePageAddress(std::string_view host, int major, int minor);
-// The host from the settings, or nothing (with errorText) when the setting is not a host name.
+// Letters, digits, ".", "-" and ":" (a port) only, and not empty.
+bool IsHostName(std::string_view host);
+// The host from the settings. When the setting is empty the user is asked once (input box);
+// a valid answer is stored. Nothing, with errorText, when the host is not a host name; nothing
+// with an empty errorText when the user cancelled.
 std::optional<std::string> UpdateHost(std::string* errorText = nullptr);
 
 // The update page: line 32 replaced by `src="address"` (an address of UpdatePageAddress with a
@@ -73,7 +79,8 @@ std::optional<std::string> MakeOrderForm(const std::string& templatesDir, const 
                                          const TDeviceConfig& config);
 
 // "Internet &Updates": the same for the update page, with the firmware version last known (0.0
-// when never known) and the host from the settings.
+// when never known) and the host from the settings (asked for when unset; Cancel writes
+// nothing and says nothing).
 std::optional<std::string> MakeUpdatePage(const std::string& templatesDir,
                                           const std::string& tmpDir, int major, int minor);
 

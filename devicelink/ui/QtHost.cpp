@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -121,6 +122,19 @@ MsgResult QtPrompter::Message(const std::string& text, const std::string& captio
     default:
       return SafeDefault(buttons);
   }
+}
+
+std::optional<std::string> QtPrompter::InputQuery(const std::string& caption,
+                                                 const std::string& prompt,
+                                                 const std::string& value) {
+  QInputDialog box(QApplication::activeWindow());
+  box.setWindowTitle(Q(caption));
+  box.setLabelText(Q(prompt));
+  box.setTextValue(Q(value));
+  box.setOkButtonText("OK");
+  box.setCancelButtonText("Abbrechen");
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return S(box.textValue());
 }
 
 void CenterOnScreen(QWidget* window) {

@@ -37,6 +37,8 @@ class QtPrompter final : public IPrompter {
                     MsgButtons buttons) override;
   std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
+  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                        const std::string& value) override;
 };
 
 // Settings under organisation "Brelmo", application "Varnex".

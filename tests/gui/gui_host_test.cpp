@@ -3,7 +3,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -14,6 +19,8 @@
 
 #include <functional>
 
+#include "Exports.h"
+#include "IniSettings.h"
 #include "QtHost.h"
 #include "ScriptedPrompter.h"
 #include "WhenModal.h"
@@ -55,6 +62,63 @@ class GuiHostTest : public QObject {
              QString("/home/anna/Müller & Sohn.vnx"));
     QVERIFY(!store.ReadInt(SettingsScope::Application, "ConfigFile").has_value());
     QVERIFY(QFile::exists(dir_.path() + "/Brelmo/Varnex.conf"));
+  }
+
+  // varnexctl's store and the windows' QSettings read each other's files, whatever the value.
+  void iniStoreAndQSettingsShareTheFiles() {
+    const std::vector<std::string> values = {
+        "/home/anna/Müller & Sohn.vnx", "a, b; c = d", " blank around ", "back\\slash \"quoted\"",
+        "@at", "tab\tand\nnewline", "€ und ü", ""};
+    IniSettingsStore ini(S(dir_.path()));
+    QSettingsStore qt;
+    for (const std::string& v : values) {
+      // Written by varnexctl, read by the windows; and the other way round.
+      ini.WriteString(SettingsScope::Application, "ConfigFile", v);
+      QVERIFY2(ini.LastError().empty(), ini.LastError().c_str());
+      QCOMPARE(Q(qt.ReadString(SettingsScope::Application, "ConfigFile").value_or("?")), Q(v));
+      qt.WriteString(SettingsScope::Application, "UpdateHost", v);
+      QCOMPARE(Q(ini.ReadString(SettingsScope::Application, "UpdateHost").value_or("?")), Q(v));
+    }
+    ini.WriteInt(SettingsScope::Organisation, "probeAllComports", 1);
+    QCOMPARE(qt.ReadInt(SettingsScope::Organisation, "probeAllComports").value_or(-1), 1);
+    qt.WriteInt(SettingsScope::Application, "ComPort", 7);
+    QCOMPARE(ini.ReadInt(SettingsScope::Application, "ComPort").value_or(-1), 7);
+    QVERIFY(!ini.ReadInt(SettingsScope::Organisation, "ComPort").has_value());
+    QCOMPARE(Q(ini.FilePath(SettingsScope::Application)), dir_.path() + "/Brelmo/Varnex.conf");
+    QCOMPARE(Q(ini.FilePath(SettingsScope::Organisation)), dir_.path() + "/Brelmo.conf");
+    QVERIFY(QFile::exists(dir_.path() + "/Brelmo.conf"));
+    // A value QSettings reads as a list or a variant is no string to either side.
+    QSettings("Brelmo", "Varnex").setValue("InstallPath", QStringList{"x", "y"});
+    QVERIFY(!ini.ReadString(SettingsScope::Application, "InstallPath").has_value());
+  }
+
+  // The input box asks in German, shows its whole prompt and hands back what was typed.
+  void inputBoxAnswersOrCancels() {
+    QtPrompter prompter;
+    for (const bool accept : {true, false}) {
+      bool labelFits = false;
+      QStringList buttons;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        const auto* label = box->findChild<QLabel*>();
+        labelFits = label && label->width() >= label->sizeHint().width();
+        for (auto* b : box->findChildren<QPushButton*>()) buttons << b->text();
+        if (qEnvironmentVariableIsSet("VARNEX_SCREENSHOTS"))
+          box->grab().save(qEnvironmentVariable("VARNEX_SCREENSHOTS") + "/input-box.png");
+        if (auto* edit = box->findChild<QLineEdit*>()) edit->setText("updates.example.org");
+        accept ? box->accept() : box->reject();
+      });
+      poll.start(20);
+      const auto answer = prompter.InputQuery("Varnex", UpdateHostPrompt, "");
+      buttons.sort();
+      QCOMPARE(buttons, QStringList({"Abbrechen", "OK"}));
+      QVERIFY(labelFits);
+      QCOMPARE(answer.has_value(), accept);
+      if (accept) QCOMPARE(Q(*answer), QString("updates.example.org"));
+    }
   }
 
   void memoFollowsTheLines() {

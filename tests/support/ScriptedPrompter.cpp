@@ -45,7 +45,7 @@ MsgResult ScriptedPrompter::Message(const std::string& text, const std::string& 
                                     MsgIcon icon, MsgButtons buttons) {
   shown_.push_back({text, caption, icon, buttons});
   if (watch_) watch_(shown_.back());
-  if (script_.empty() || script_.front().isFileDialog) {
+  if (script_.empty() || script_.front().isFileDialog || script_.front().isInput) {
     onFailure_("unexpected message box [" + caption + "]: " + text);
     return SafeDefault(buttons);
   }
@@ -83,9 +83,39 @@ std::optional<std::string> ScriptedPrompter::SaveFileName(const FileDialogReques
   return FileDialog(request);
 }
 
+ScriptedPrompter& ScriptedPrompter::ExpectInput(std::string prompt,
+                                                std::optional<std::string> answer,
+                                                std::string caption) {
+  Expectation e;
+  e.isInput = true;
+  e.text = std::move(prompt);
+  e.caption = std::move(caption);
+  e.file = std::move(answer);
+  script_.push_back(std::move(e));
+  return *this;
+}
+
+std::optional<std::string> ScriptedPrompter::InputQuery(const std::string& caption,
+                                                        const std::string& prompt,
+                                                        const std::string&) {
+  shown_.push_back({prompt, caption, MsgIcon::None, MsgButtons::OkCancel});
+  if (script_.empty() || !script_.front().isInput) {
+    onFailure_("unexpected input box [" + caption + "]: " + prompt);
+    return {};
+  }
+  Expectation e = script_.front();
+  script_.pop_front();
+  if (prompt != e.text)
+    onFailure_("input box prompt: expected \"" + e.text + "\", shown \"" + prompt + "\"");
+  if (!e.caption.empty() && caption != e.caption)
+    onFailure_("input box caption: expected \"" + e.caption + "\", shown \"" + caption + "\"");
+  return e.file;
+}
+
 void ScriptedPrompter::VerifyAllShown() {
   for (const auto& e : script_)
     onFailure_(e.isFileDialog ? std::string("expected file dialog never shown")
+               : e.isInput    ? "expected input box never shown: " + e.text
                               : "expected message box never shown: " + e.text);
   script_.clear();
 }

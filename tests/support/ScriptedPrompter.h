@@ -33,11 +33,17 @@ class ScriptedPrompter : public IPrompter {
                                      MsgResult answer = MsgResult::Ok);
   // The next file dialog is answered with this path (nothing = cancelled).
   ScriptedPrompter& ExpectFileDialog(std::optional<std::string> answer);
+  // The next input box must ask exactly this prompt (and caption, unless empty); it is answered
+  // with the text (nothing = cancelled).
+  ScriptedPrompter& ExpectInput(std::string prompt, std::optional<std::string> answer,
+                                std::string caption = {});
 
   MsgResult Message(const std::string& text, const std::string& caption, MsgIcon icon,
                     MsgButtons buttons) override;
   std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
+  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                        const std::string& value) override;
 
   // Called with every box as it is shown, before it is answered (to look at the window then).
   void OnShown(std::function<void(const Shown&)> watch) { watch_ = std::move(watch); }
@@ -53,7 +59,8 @@ class ScriptedPrompter : public IPrompter {
     bool containing = false;
     std::string text, caption;
     MsgResult answer = MsgResult::Ok;
-    std::optional<std::string> file;
+    std::optional<std::string> file;  // also the answer of an input box
+    bool isInput = false;
   };
   std::optional<std::string> FileDialog(const FileDialogRequest& request);
 
