@@ -16,6 +16,7 @@ namespace {
 bool Verify(TRuvolt& link, const std::string& logFolder) {
   const TDeviceConfig written = link.Config;
   TRuvolt::VerifyResult result = TRuvolt::VerifyResult::ReadFailed;
+  std::printf("Verifying ...\n");
   RunOperation("verify", protocol::TransferBlockSize, [&](IProgress& progress, ILogLines& lines) {
     result = link.VerifyConfiguration(written, progress, lines, logFolder,
                                       [](const TDeviceConfig& sent, const TDeviceConfig& stored) {

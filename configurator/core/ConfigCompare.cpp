@@ -230,7 +230,9 @@ class Comparer {
     const size_t text = base + alarm_input::AlarmText;
     if (!Same(text, alarm_input::AlarmTextSize)) {
       const auto words = [](const uint8_t* codes) {
-        return ShownText(AlarmTextWords(codes), true);
+        std::string spoken = AlarmTextWords(codes);
+        while (!spoken.empty() && spoken.back() == ' ') spoken.pop_back();
+        return ShownText(spoken, true);
       };
       const std::string codesA = CodesText(a_ + text, alarm_input::AlarmTextSize);
       const std::string codesB = CodesText(b_ + text, alarm_input::AlarmTextSize);
@@ -262,7 +264,9 @@ class Comparer {
 
 std::string ConfigDifference::Line() const {
   if (before.empty() && after.empty()) return field + " verschieden";
-  return field + ": " + before + " → " + after;
+  // "Administrator 3: Rufnummer +49-30-1234 → ...", but "Geräterufnummer (MSN): 0815 → ..."
+  const bool grouped = field.find(": ") != std::string::npos;
+  return field + (grouped ? " " : ": ") + before + " → " + after;
 }
 
 std::vector<ConfigDifference> CompareConfigs(const TDeviceConfig& before,

@@ -16,7 +16,8 @@ struct ConfigDifference {
   std::string before;
   std::string after;
 
-  // "field: before → after", or "field verschieden" for reserved bytes.
+  // "field: before → after" ("field before → after" when the field names a part of a group,
+  // "Administrator 3: Rufnummer"), or "field verschieden" for reserved bytes.
   std::string Line() const;
   bool operator==(const ConfigDifference&) const = default;
 };
