@@ -15,13 +15,11 @@ DeviceHistory ProgramHistory() {
 }
 
 void RecordHistory(const TRuvolt& link, HistoryAction action, std::optional<bool> verified) {
-  const std::string firmware =
-      link.Version.Major || link.Version.Minor
-          ? std::to_string(link.Version.Major) + "." + std::to_string(link.Version.Minor)
-          : std::string();
   const std::string port = "COM" + std::to_string(link.Port.PortNumber);
   std::string error;
-  if (!ProgramHistory().Record(action, link.Config, firmware, port, verified, &error))
+  if (!ProgramHistory().Record(action, link.Config,
+                               FirmwareText(link.Version.Major, link.Version.Minor), port,
+                               verified, &error))
     std::fprintf(stderr, "varnexctl: %s\n", error.c_str());
 }
 

@@ -14,8 +14,14 @@
 
 namespace varnex {
 
+std::string HistoryEventTime(const HistoryEvent& event) {
+  const std::string& t = event.time;  // "YYYY-MM-DD HH:MM:SS"
+  if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ') return t;
+  return t.substr(8, 2) + "." + t.substr(5, 2) + "." + t.substr(0, 4) + t.substr(10);
+}
+
 std::string HistoryEventName(const HistoryEvent& event) {
-  return "Verlauf: " + event.time + ", " + HistoryActionText(event.action);
+  return "Verlauf: " + HistoryEventTime(event) + ", " + HistoryActionText(event.action);
 }
 
 TVerlauf_Form::TVerlauf_Form(const DeviceHistory& history,
@@ -40,7 +46,7 @@ TVerlauf_Form::TVerlauf_Form(const DeviceHistory& history,
   for (const auto& e : events_) {
     const char* verified = !e.verified ? "" : *e.verified ? "ja" : "nein";
     ListView1->addTopLevelItem(new QTreeWidgetItem(
-        {Q(e.time), Q(HistoryActionText(e.action)), Q(e.firmware), Q(e.msn), verified}));
+        {Q(HistoryEventTime(e)), Q(HistoryActionText(e.action)), Q(e.firmware), Q(e.msn), verified}));
   }
   for (int c = 0; c < ListView1->columnCount(); ++c) ListView1->resizeColumnToContents(c);
   layout->addWidget(ListView1, 1);

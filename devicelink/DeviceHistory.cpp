@@ -1,7 +1,6 @@
 #include "DeviceHistory.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,31 +78,12 @@ std::optional<HistoryEvent> ParseLine(const std::string& line) {
   return e;
 }
 
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
-
-// Holds the folder's lock: the configurator and varnexctl may record at the same time.
-class FolderLock {
- public:
-  explicit FolderLock(const std::string& folder)
-      : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int fd_;
-};
-
 }  // namespace
+
+std::string FirmwareText(uint8_t major, uint8_t minor) {
+  if (major == 0 && minor == 0) return {};
+  return std::to_string(major) + "." + std::to_string(minor);
+}
 
 std::string HistoryActionText(HistoryAction action) {
   return NameOf(action).text;
@@ -137,10 +117,12 @@ bool DeviceHistory::Record(HistoryAction action, const TDeviceConfig& config,
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) return fail(folder_ + ": " + ec.message());
-  FolderLock lock(folder_);
+  FileLock lock(folder_ + IndexName);  // the configurator and varnexctl may record at once
 
   HistoryEvent event;
-  const std::tm now = LocalNow();
+  const std::time_t clock = std::time(nullptr);
+  std::tm now{};
+  localtime_r(&clock, &now);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &now);
   event.time = text;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct HistoryEvent {
   std::string msn;       // the record's device number
   std::optional<bool> verified;  // writes: whether the read-back matched; unset: not checked
 };
+
+// The firmware version of an event, "2.5"; empty when it is not known (0.0).
+std::string FirmwareText(uint8_t major, uint8_t minor);
 
 // The German name of an action as the history dialog lists it.
 std::string HistoryActionText(HistoryAction action);

@@ -529,34 +529,19 @@ TEST(Discovery, APortTheUserMayNotOpenNamesTheGroup) {
   ASSERT_EQ(chmod(pts.c_str(), 0660), 0);
   PortMap memory("");  // the child cannot read the test's private folder
   ASSERT_TRUE(memory.Put(4, "sim4", pts, "Varnex-Simulator (test)"));
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipeFds[0]);
-    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+  const auto report = RunAsNobody([&] {
     TComPort port;
     port.SetPortMap(&memory);
     port.DiscoveryRoots = {sys.Sys(), sys.Dev()};
     const auto log = port.EnumeratePorts();
-    std::string report = port.ScannedPorts.empty() ? "" : port.ScannedPorts[0].problem;
-    for (const auto& line : log) report += "\n" + line;
-    (void)!write(pipeFds[1], report.data(), report.size());
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  std::string report;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-    report.append(buffer, static_cast<size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_NE(report.find("Keine Berechtigung"), std::string::npos) << report;
-  EXPECT_NE(report.find("Gruppe \"dialout\""), std::string::npos) << report;
-  EXPECT_NE(report.find("creating Handle to 'COM4'  failed! (13)"), std::string::npos) << report;
+    std::string text = port.ScannedPorts.empty() ? "" : port.ScannedPorts[0].problem;
+    for (const auto& line : log) text += "\n" + line;
+    return text;
+  });
+  ASSERT_TRUE(report);
+  EXPECT_NE(report->find("Keine Berechtigung"), std::string::npos) << *report;
+  EXPECT_NE(report->find("Gruppe \"dialout\""), std::string::npos) << *report;
+  EXPECT_NE(report->find("creating Handle to 'COM4'  failed! (13)"), std::string::npos) << *report;
 }
 
 }  // namespace

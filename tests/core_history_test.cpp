@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <grp.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -107,7 +104,7 @@ TEST(History, KeepsAtLeastTwoHundredAndDropsTheOldestBeyondTheLimit) {
   ASSERT_EQ(events.size(), 200u);
   EXPECT_EQ(events.front().msn, "4");
   EXPECT_EQ(events.back().msn, "203");
-  EXPECT_EQ(FileNames(folder).size(), 201u) << "200 records and the index";
+  EXPECT_EQ(FileNames(folder).size(), 202u) << "200 records, the index and its lock";
   for (const auto& e : events) EXPECT_TRUE(std::filesystem::exists(folder + e.fileName));
 
   DeviceHistory larger(folder, 202);
@@ -142,33 +139,17 @@ TEST(History, AFolderTheUserMayNotWriteIsToldAndLeftAlone) {
   const std::string folder = dir.File("history/");
   ASSERT_TRUE(std::filesystem::create_directory(folder));
   ASSERT_TRUE(DeviceHistory(folder, 0).Record(HistoryAction::Read, WithMsn("1"), "", "COM1", {}));
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipeFds[0]);
-    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+  const auto report = RunAsNobody([&] {
     DeviceHistory history(folder, 0);
     std::string error;
     const bool recorded = history.Record(HistoryAction::Read, WithMsn("2"), "", "COM1", {}, &error);
-    const std::string report = std::string(recorded ? "recorded" : "refused") + "|" +
-                               std::to_string(history.Events().size()) + "|" + error;
-    (void)!write(pipeFds[1], report.data(), report.size());
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  std::string report;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-    report.append(buffer, static_cast<size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(report.rfind("refused|1|Verlauf: " + folder, 0), 0u) << report;
-  EXPECT_TRUE(Contains(report, "Permission denied")) << report;
-  EXPECT_EQ(FileNames(folder).size(), 2u) << "nothing was left behind";
+    return std::string(recorded ? "recorded" : "refused") + "|" +
+           std::to_string(history.Events().size()) + "|" + error;
+  });
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->rfind("refused|1|Verlauf: " + folder, 0), 0u) << *report;
+  EXPECT_TRUE(Contains(*report, "Permission denied")) << *report;
+  EXPECT_EQ(FileNames(folder).size(), 3u) << "a record, the index and its lock: nothing more";
 }
 
 TEST(Verify, AByteStoredDifferentlyIsNamedInWords) {

@@ -450,13 +450,10 @@ bool Ttransfer_form::VerifyAndRecord() {
 
 void Ttransfer_form::RecordHistory(HistoryAction action, const TDeviceConfig& config,
                                    std::optional<bool> verified) {
-  const TVersionInfo& v = link_.Version;
-  const std::string firmware =
-      v.Major || v.Minor ? std::to_string(v.Major) + "." + std::to_string(v.Minor) : std::string();
   std::string error;
   DeviceHistory history(HistoryFolder(host_.TmpDir()), HistoryLimitFromSettings());
-  if (!history.Record(action, config, firmware, "COM" + std::to_string(link_.Port.PortNumber),
-                      verified, &error))
+  if (!history.Record(action, config, FirmwareText(link_.Version.Major, link_.Version.Minor),
+                      "COM" + std::to_string(link_.Port.PortNumber), verified, &error))
     lines_->Add(error);
 }
 

@@ -1,6 +1,7 @@
 // The configurator's device history dialog and its differences dialog, from the menus.
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -45,13 +46,14 @@ class GuiHistoryTest : public QObject {
     DeviceHistory history(HistoryFolder(rig.Tmp()), 0);
     QVERIFY(history.Record(HistoryAction::Read, Record("4711"), "2.5", "COM3", {}));
     QVERIFY(history.Record(HistoryAction::Write, Record("4712"), "2.5", "COM3", true));
-    const std::string readTime = history.Events()[0].time;
+    const HistoryEvent readEvent = history.Events()[0];
 
-    QStringList rows;
+    QStringList rows, times;
     QString compared, comparedWith;
     WhenModal<TVerlauf_Form>(rig.failures, [&](TVerlauf_Form* dialog) {
       auto* list = dialog->findChild<QTreeWidget*>("ListView1");
       for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        times << list->topLevelItem(r)->text(0);
         QStringList cells;
         for (int c = 1; c < list->columnCount(); ++c) cells << list->topLevelItem(r)->text(c);
         rows << cells.join("|");
@@ -70,7 +72,12 @@ class GuiHistoryTest : public QObject {
     rig.Trigger("Verlauf1");
     QCOMPARE(rows, QStringList({"Geschrieben|2.5|4712|ja", "Ausgelesen|2.5|4711|"}));
     QCOMPARE(compared, QString("Geräterufnummer (MSN): 0815 → 4711"));
-    QCOMPARE(comparedWith, "Nach: Verlauf: " + Q(readTime) + ", Ausgelesen");
+    QCOMPARE(comparedWith, "Nach: Verlauf: " + Q(HistoryEventTime(readEvent)) + ", Ausgelesen");
+    QCOMPARE(times.value(1), Q(HistoryEventTime(readEvent)));
+    QVERIFY2(QRegularExpression("^\\d\\d\\.\\d\\d\\.20\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                 .match(times.value(1))
+                 .hasMatch(),
+             qPrintable(times.value(1)));
     QVERIFY(form.Link().Config == Record("4711"));
     QCOMPARE(rig.Find<TIntEdit>("IntEdit21")->text(), QString("4711"));
     TDeviceConfig window;

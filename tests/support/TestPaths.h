@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "PortMap.h"
@@ -66,6 +68,11 @@ struct CommandResult {
   std::string err;
 };
 CommandResult RunCommand(const std::string& commandLine);
+
+// Runs `body` in a child process as the user "nobody" (uid and gid 65534, no further groups) and
+// returns what it returned; nothing when the child could not become nobody or did not end well.
+// The caller must be root.
+std::optional<std::string> RunAsNobody(const std::function<std::string()>& body);
 
 }  // namespace varnex::test
 
