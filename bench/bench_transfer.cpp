@@ -150,12 +150,13 @@ int main() {
               }),
   };
   // Writing with its check: the write's and the read's line time together.
-  const Result verified = Measure("Write + verify", [&](TRuvolt& l, ILogLines& lines, IProgress& p) {
-    l.Config.ApplyDefaults();
-    const TDeviceConfig sent = l.Config;
-    return l.WriteConfiguration(p, lines, dir) &&
-           l.VerifyConfiguration(sent, p, lines, dir) == TRuvolt::VerifyResult::Equal;
-  });
+  const Result verified =
+      Measure("Write + verify", [&](TRuvolt& l, ILogLines& lines, IProgress& p) {
+        l.Config.ApplyDefaults();
+        const TDeviceConfig sent = l.Config;
+        return l.WriteConfiguration(p, lines, dir) &&
+               l.VerifyConfiguration(sent, p, lines, dir) == TRuvolt::VerifyResult::Equal;
+      });
   bool within = verified.ok && verified.transferRatio <= 1.05 && verified.cpuShare <= 0.03;
   for (const Result& r : results)
     within = within && r.ok && r.transferRatio <= 1.03 && r.cpuShare <= 0.03;

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "CliHistory.h"
 #include "Cli.h"
+#include "CliHistory.h"
 #include "ConfigCompare.h"
 
 namespace varnex::cli {

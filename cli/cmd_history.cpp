@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "CliHistory.h"
 #include "Cli.h"
+#include "CliHistory.h"
 #include "ProgramHome.h"
 #include "VoiceCatalogue.h"
 
@@ -18,8 +18,8 @@ void RecordHistory(const TRuvolt& link, HistoryAction action, std::optional<bool
   const std::string port = "COM" + std::to_string(link.Port.PortNumber);
   std::string error;
   if (!ProgramHistory().Record(action, link.Config,
-                               FirmwareText(link.Version.Major, link.Version.Minor), port,
-                               verified, &error))
+                               FirmwareText(link.Version.Major, link.Version.Minor), port, verified,
+                               &error))
     std::fprintf(stderr, "varnexctl: %s\n", error.c_str());
 }
 
@@ -59,9 +59,9 @@ int RunHistory(CliContext& ctx) {
   const long n = std::strtol(number.c_str(), nullptr, 10);
   if (number.find_first_not_of("0123456789") != std::string::npos || n < 1 ||
       static_cast<size_t>(n) > events.size())
-    return UsageError(ctx, "history",
-                      "N must be an event number 1 to " + std::to_string(events.size()) +
-                          " (1 = the newest)");
+    return UsageError(
+        ctx, "history",
+        "N must be an event number 1 to " + std::to_string(events.size()) + " (1 = the newest)");
   TRuvolt link;
   std::string error;
   if (!history.Load(events[events.size() - static_cast<size_t>(n)], link.Config, &error) ||

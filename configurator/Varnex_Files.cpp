@@ -147,11 +147,14 @@ TRuvolt::DescribeDifferences TMainForm::DifferenceDescriber() {
 
 void TMainForm::Verlauf1Click() {
   const DeviceHistory history(HistoryFolder(tmpDir_), HistoryLimitFromSettings());
-  TVerlauf_Form form(history, [this] {
-    TDeviceConfig config;
-    WindowToConfig(config);
-    return config;
-  }, this);
+  TVerlauf_Form form(
+      history,
+      [this] {
+        TDeviceConfig config;
+        WindowToConfig(config);
+        return config;
+      },
+      this);
   if (form.exec() != QDialog::Accepted || !form.Chosen()) return;
   // Taken in as a read from the device is: the file and the saved state stay, so the window
   // counts as changed until it is saved.

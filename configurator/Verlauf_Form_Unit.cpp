@@ -45,8 +45,9 @@ TVerlauf_Form::TVerlauf_Form(const DeviceHistory& history,
   events_.assign(events.rbegin(), events.rend());
   for (const auto& e : events_) {
     const char* verified = !e.verified ? "" : *e.verified ? "ja" : "nein";
-    ListView1->addTopLevelItem(new QTreeWidgetItem(
-        {Q(HistoryEventTime(e)), Q(HistoryActionText(e.action)), Q(e.firmware), Q(e.msn), verified}));
+    ListView1->addTopLevelItem(
+        new QTreeWidgetItem({Q(HistoryEventTime(e)), Q(HistoryActionText(e.action)), Q(e.firmware),
+                             Q(e.msn), verified}));
   }
   for (int c = 0; c < ListView1->columnCount(); ++c) ListView1->resizeColumnToContents(c);
   layout->addWidget(ListView1, 1);

@@ -15,12 +15,12 @@ namespace varnex {
 enum class HistoryAction { Read, Write, BackupProgram, BackupDevice };
 
 struct HistoryEvent {
-  std::string time;      // local time "YYYY-MM-DD HH:MM:SS"
+  std::string time;  // local time "YYYY-MM-DD HH:MM:SS"
   HistoryAction action = HistoryAction::Read;
-  std::string firmware;  // "2.5"; empty when not known
-  std::string port;      // "COM3"
-  std::string fileName;  // the configuration file in the history folder
-  std::string msn;       // the record's device number
+  std::string firmware;          // "2.5"; empty when not known
+  std::string port;              // "COM3"
+  std::string fileName;          // the configuration file in the history folder
+  std::string msn;               // the record's device number
   std::optional<bool> verified;  // writes: whether the read-back matched; unset: not checked
 };
 
@@ -55,7 +55,8 @@ class DeviceHistory {
   // The events, oldest first; lines that cannot be read are skipped.
   std::vector<HistoryEvent> Events() const;
   // An event's record. False with errorText when its file is missing or not 3001 bytes.
-  bool Load(const HistoryEvent& event, TDeviceConfig& config, std::string* errorText = nullptr) const;
+  bool Load(const HistoryEvent& event, TDeviceConfig& config,
+            std::string* errorText = nullptr) const;
 
   const std::string& Folder() const { return folder_; }
 

@@ -98,8 +98,8 @@ class TRuvolt {
   // --- Verify after writing (Ruvolt_Verify.cpp) -----------------------------------------------
   enum class VerifyResult { Equal, Differs, ReadFailed };
   // Says in words how two records differ, first differences first.
-  using DescribeDifferences =
-      std::function<std::vector<std::string>(const TDeviceConfig& sent, const TDeviceConfig& stored)>;
+  using DescribeDifferences = std::function<std::vector<std::string>(const TDeviceConfig& sent,
+                                                                     const TDeviceConfig& stored)>;
   // Reads the configuration back as ReadConfiguration does and compares it byte for byte with
   // `sent`. Appends VerifiedLine, or a failure line followed by the first MaxShownDifferences
   // lines of `describe` (byte offsets when empty); those lines also go to `report`. Config holds
@@ -109,7 +109,8 @@ class TRuvolt {
                                    const std::string& logFolder,
                                    const DescribeDifferences& describe = {},
                                    std::vector<std::string>* report = nullptr);
-  static constexpr const char* VerifiedLine = "Geprüft: die Konfiguration im Varnex stimmt überein.";
+  static constexpr const char* VerifiedLine =
+      "Geprüft: die Konfiguration im Varnex stimmt überein.";
   static constexpr const char* VerifyDiffersLine =
       "Prüfung fehlgeschlagen: die Konfiguration im Varnex weicht ab:";
   static constexpr const char* VerifyReadFailedLine =

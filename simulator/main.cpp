@@ -189,12 +189,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varnex_sim: --fault-noise takes hex bytes like 00fb7a\n");
         return 2;
       }
-    } else if (arg == "--image-length" || arg == "--store-flip" || arg == "--prepare-delay" || arg == "--fault-block" ||
-               arg == "--fault-status" || arg == "--fault-reply-block" ||
+    } else if (arg == "--image-length" || arg == "--store-flip" || arg == "--prepare-delay" ||
+               arg == "--fault-block" || arg == "--fault-status" || arg == "--fault-reply-block" ||
                arg == "--fault-reply-code" || arg == "--fault-cut" || arg == "--hangup-at") {
       const std::string v = value();
       const bool isByte = arg == "--fault-status" || arg == "--fault-reply-code";
-      const long high = arg == "--image-length"  ? 65535
+      const long high = arg == "--image-length" ? 65535
                         : arg == "--store-flip" ? static_cast<long>(ConfigSize) - 1
                         : isByte                ? 255
                                                 : 65535L * 1000;

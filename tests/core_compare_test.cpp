@@ -71,12 +71,14 @@ TEST_F(Compare, SingleChangesGiveTheirLines) {
       {"flag with an odd value",
        [](TDeviceConfig& c) { c.Bytes[cfg::AnyCallerAllowed] = 2; },
        {"Beliebige Anrufer per DTMF-Code: nein → ja (Wert 2)"}},
-      {"number", [](TDeviceConfig& c) { c.SetRingTime(30); },
+      {"number",
+       [](TDeviceConfig& c) { c.SetRingTime(30); },
        {"Klingeldauer: 20 Sekunden → 30 Sekunden"}},
       {"administrator's number",
        [](TDeviceConfig& c) { c.Admin(2).Phone().SetSubscriber("5678"); },
        {"Administrator 3: Rufnummer +49-30-1234 → +49-30-5678"}},
-      {"administrator let in", [](TDeviceConfig& c) { c.Admin(2).SetActive(true); },
+      {"administrator let in",
+       [](TDeviceConfig& c) { c.Admin(2).SetActive(true); },
        {"Administrator 3: aktiv nein → ja"}},
       {"entries moved",
        [](TDeviceConfig& c) {
@@ -91,27 +93,42 @@ TEST_F(Compare, SingleChangesGiveTheirLines) {
        },
        {"Administrator 2: „Bert“ +49-30-5678, aktiv → (entfernt)",
         "Administrator „Carl“: Platz 3 → Platz 2"}},
-      {"entry added", [](TDeviceConfig& c) { SetEntry(c.Admin(3), "Emil", "89", "1", true); },
+      {"entry added",
+       [](TDeviceConfig& c) { SetEntry(c.Admin(3), "Emil", "89", "1", true); },
        {"Administrator 4: (leer) → „Emil“ +49-89-1, aktiv"}},
       {"entry cleared",
        [](TDeviceConfig& c) { std::fill_n(c.Input(0).Call(0).Data(), phone_entry::Size, 0); },
        {"Alarmeingang 1: Anrufliste 1 „Dora“ +49-89-42, aktiv → (leer)"}},
-      {"call list name", [](TDeviceConfig& c) { c.Input(0).Call(0).SetName("Doris"); },
+      {"call list name",
+       [](TDeviceConfig& c) { c.Input(0).Call(0).SetName("Doris"); },
        {"Alarmeingang 1: Anrufliste 1: Name „Dora“ → „Doris“"}},
-      {"trigger", [](TDeviceConfig& c) { c.Input(1).SetTrigger(2); },
+      {"trigger",
+       [](TDeviceConfig& c) { c.Input(1).SetTrigger(2); },
        {"Alarmeingang 2: Auslösung nie → Schliesser"}},
-      {"delay", [](TDeviceConfig& c) { c.Input(0).SetAlarmDelay(5); },
+      {"delay",
+       [](TDeviceConfig& c) { c.Input(0).SetAlarmDelay(5); },
        {"Alarmeingang 1: Verzögerung sofort alarmieren → nach 5 sek. alarmieren"}},
-      {"message words", [](TDeviceConfig& c) { SetCodes(c, 0, {210, 50, 62}); },
+      {"message words",
+       [](TDeviceConfig& c) {
+         SetCodes(c, 0, {210, 50, 62});
+       },
        {"Alarmeingang 1: Alarmtext „Alarm Eingang eins“ → „Einbruch Keller“"}},
-      {"message segments moved", [](TDeviceConfig& c) { SetCodes(c, 0, {30, 50, 101, 50, 6, 50}); },
+      {"message segments moved",
+       [](TDeviceConfig& c) {
+         SetCodes(c, 0, {30, 50, 101, 50, 6, 50});
+       },
        {"Alarmeingang 1: Alarmtext „Alarm Eingang eins“ → „Alarm eins Eingang“"}},
-      {"message pause dropped", [](TDeviceConfig& c) { SetCodes(c, 1, {30, 6, 50, 102, 50}); },
+      {"message pause dropped",
+       [](TDeviceConfig& c) {
+         SetCodes(c, 1, {30, 6, 50, 102, 50});
+       },
        {"Alarmeingang 2: Alarmtext „Alarm Eingang zwei“ (Codes 30 50 6 50 102 50) → "
         "„Alarm Eingang zwei“ (Codes 30 6 50 102 50)"}},
-      {"input's switch output", [](TDeviceConfig& c) { c.InputSwitch(1).SetOutputs(3); },
+      {"input's switch output",
+       [](TDeviceConfig& c) { c.InputSwitch(1).SetOutputs(3); },
        {"Alarmeingang 2: Schaltausgang keinen → Ausgang1+2"}},
-      {"switch output state", [](TDeviceConfig& c) { c.SwitchMsn(0).SetParam(2); },
+      {"switch output state",
+       [](TDeviceConfig& c) { c.SwitchMsn(0).SetParam(2); },
        {"Schaltausgang 1: Aktion Ausgang 1 geht an → Ausgang 1 geht aus"}},
       {"switch output pulse",
        [](TDeviceConfig& c) {
@@ -119,14 +136,18 @@ TEST_F(Compare, SingleChangesGiveTheirLines) {
          c.SwitchMsn(1).SetParam(2);
        },
        {"Schaltausgang 2: Aktion Ausgang wechselt → Ausgang gibt Impuls von 1000 ms"}},
-      {"switch output parameter only", [](TDeviceConfig& c) { c.SwitchMsn(1).SetParam(4); },
+      {"switch output parameter only",
+       [](TDeviceConfig& c) { c.SwitchMsn(1).SetParam(4); },
        {"Schaltausgang 2: Aktion Ausgang wechselt (Aktion 1, Parameter 0) → Ausgang wechselt "
         "(Aktion 1, Parameter 4)"}},
-      {"switch output number", [](TDeviceConfig& c) { c.SwitchMsn(1).SetMsn(""); },
+      {"switch output number",
+       [](TDeviceConfig& c) { c.SwitchMsn(1).SetMsn(""); },
        {"Schaltausgang 2: MSN 4713 → (leer)"}},
-      {"reserved tail", [](TDeviceConfig& c) { c.Bytes[2800] = 7; },
+      {"reserved tail",
+       [](TDeviceConfig& c) { c.Bytes[2800] = 7; },
        {"reservierte Bytes 2745–3000 verschieden"}},
-      {"reserved bytes of a switch block", [](TDeviceConfig& c) { c.Bytes[2455] = 1; },
+      {"reserved bytes of a switch block",
+       [](TDeviceConfig& c) { c.Bytes[2455] = 1; },
        {"reservierte Bytes 2454–2462 verschieden"}},
       {"two fields, in record order",
        [](TDeviceConfig& c) {
@@ -153,8 +174,8 @@ TEST_F(Compare, FieldsAndValuesComeApart) {
   TDeviceConfig changed = Base();
   changed.SetMsn("4711");
   changed.Bytes[3000] = 1;
-  const std::vector<ConfigDifference> expected = {
-      {"Geräterufnummer (MSN)", "0815", "4711"}, {"reservierte Bytes 2745–3000", "", ""}};
+  const std::vector<ConfigDifference> expected = {{"Geräterufnummer (MSN)", "0815", "4711"},
+                                                  {"reservierte Bytes 2745–3000", "", ""}};
   EXPECT_EQ(CompareConfigs(Base(), changed), expected);
 }
 
@@ -167,10 +188,14 @@ TEST_F(Compare, EveryByteIsAccountedFor) {
     const auto differences = CompareConfigs(base, changed);
     ASSERT_FALSE(differences.empty()) << "offset " << offset;
     for (const auto& d : differences)
-      EXPECT_TRUE(d.before != d.after || d.before.empty()) << "offset " << offset << ": " << d.Line();
+      EXPECT_TRUE(d.before != d.after || d.before.empty())
+          << "offset " << offset << ": " << d.Line();
   }
   TDeviceConfig tail = base;
   tail.Bytes[cfg::Msn.Offset + 10] = '9';  // behind "0815" and its NUL
-  EXPECT_EQ(DifferenceLines(base, tail).at(0).rfind("Geräterufnummer (MSN): 0815 (Bytes 48 56 49 53 0", 0), 0u)
+  EXPECT_EQ(DifferenceLines(base, tail)
+                .at(0)
+                .rfind("Geräterufnummer (MSN): 0815 (Bytes 48 56 49 53 0", 0),
+            0u)
       << DifferenceLines(base, tail).at(0);
 }

@@ -191,9 +191,9 @@ TEST(Verify, AnEqualReadBackIsConfirmedAndAFailedOneIsNotTakenAsEqual) {
   rig.sim.Device([](sim::SimDevice& d) { d.Options().noConfig = true; });
   rig.lines.Clear();
   std::vector<std::string> report;
-  EXPECT_EQ(rig.link.VerifyConfiguration(sent, rig.progress, rig.lines, rig.logs.Path(), {},
-                                         &report),
-            TRuvolt::VerifyResult::ReadFailed);
+  EXPECT_EQ(
+      rig.link.VerifyConfiguration(sent, rig.progress, rig.lines, rig.logs.Path(), {}, &report),
+      TRuvolt::VerifyResult::ReadFailed);
   EXPECT_EQ(report, std::vector<std::string>{TRuvolt::VerifyReadFailedLine});
   EXPECT_TRUE(rig.link.Config == sent);
   rig.link.Disconnect();
@@ -205,8 +205,8 @@ namespace {
 struct CliRig {
   explicit CliRig(sim::SimOptions options = {}) : sim(std::move(options)) {}
   CommandResult Run(const std::string& args) {
-    return RunCommand("VARNEX_HOME=" + home.Path() + " " + ProgramPath("varnexctl") +
-                      " --device " + sim.Server().TerminalPath() + " " + args);
+    return RunCommand("VARNEX_HOME=" + home.Path() + " " + ProgramPath("varnexctl") + " --device " +
+                      sim.Server().TerminalPath() + " " + args);
   }
   std::string File(const std::string& name, const TDeviceConfig& config) {
     WriteFileAtomic(files.File(name),
@@ -297,9 +297,10 @@ TEST(CliDiff, ExitStatusSaysEqualDifferentOrBad) {
             "Geräterufnummer (MSN): 0815 → 4711\nreservierte Bytes 2745–3000 verschieden\n");
   const auto json = rig.Run("diff --json " + a + " " + b);
   EXPECT_EQ(json.status, 1);
-  EXPECT_EQ(json.out,
-            "[\n  {\"field\": \"Geräterufnummer (MSN)\", \"before\": \"0815\", \"after\": \"4711\"},"
-            "\n  {\"field\": \"reservierte Bytes 2745–3000\", \"before\": \"\", \"after\": \"\"}\n]\n");
+  EXPECT_EQ(
+      json.out,
+      "[\n  {\"field\": \"Geräterufnummer (MSN)\", \"before\": \"0815\", \"after\": \"4711\"},"
+      "\n  {\"field\": \"reservierte Bytes 2745–3000\", \"before\": \"\", \"after\": \"\"}\n]\n");
   EXPECT_EQ(rig.Run("diff --json " + a + " " + a).out, "[]\n");
   const auto bad = rig.Run("diff " + a + " " + rig.files.File("short.vnx"));
   EXPECT_EQ(bad.status, 2);

@@ -34,19 +34,26 @@ std::string Named(uint8_t value, std::initializer_list<const char*> names) {
 
 std::string DelayText(uint8_t seconds) {
   switch (seconds) {
-    case 0: return "sofort alarmieren";
-    case 5: return "nach 5 sek. alarmieren";
-    case 10: return "nach 10 sek. alarmieren";
-    case 20: return "nach 20 sek. alarmieren";
-    default: return "Wert " + std::to_string(seconds);
+    case 0:
+      return "sofort alarmieren";
+    case 5:
+      return "nach 5 sek. alarmieren";
+    case 10:
+      return "nach 10 sek. alarmieren";
+    case 20:
+      return "nach 20 sek. alarmieren";
+    default:
+      return "Wert " + std::to_string(seconds);
   }
 }
 
 // As the switch outputs dialog words it.
 std::string ActionText(size_t output, uint8_t action, uint8_t param) {
   switch (action) {
-    case 0: return "keine";
-    case 1: return "Ausgang wechselt";
+    case 0:
+      return "keine";
+    case 1:
+      return "Ausgang wechselt";
     case 2:
       return "Ausgang " + std::to_string(output + 1) + " geht " + (param == 1 ? "an" : "aus");
     case 3:
@@ -54,7 +61,8 @@ std::string ActionText(size_t output, uint8_t action, uint8_t param) {
         return "Ausgang gibt Impuls von " + Named(param, {"", "500", "1000", "2000", "5000"}) +
                " ms";
       return "Ausgang gibt Impuls (Wert " + std::to_string(param) + ")";
-    default: return "Wert " + std::to_string(action);
+    default:
+      return "Wert " + std::to_string(action);
   }
 }
 
@@ -171,7 +179,9 @@ class Comparer {
     if (Same(base, PhoneListSize)) return;
     const auto entryA = [&](size_t k) { return a_ + base + k * phone_entry::Size; };
     const auto entryB = [&](size_t k) { return b_ + base + k * phone_entry::Size; };
-    const auto changed = [&](size_t k) { return !Same(base + k * phone_entry::Size, phone_entry::Size); };
+    const auto changed = [&](size_t k) {
+      return !Same(base + k * phone_entry::Size, phone_entry::Size);
+    };
     std::array<int, cfg::ListEntries> movedTo;
     std::array<bool, cfg::ListEntries> arrived{};
     movedTo.fill(-1);
@@ -191,7 +201,8 @@ class Comparer {
       const bool gone = movedTo[k] >= 0;
       if (gone) {
         out_.push_back({label + " " + Quoted(TConstPhoneEntry(entryA(k)).Name()),
-                        "Platz " + std::to_string(k + 1), "Platz " + std::to_string(movedTo[k] + 1)});
+                        "Platz " + std::to_string(k + 1),
+                        "Platz " + std::to_string(movedTo[k] + 1)});
       }
       // A whole entry is told only when a named one came or went; else field by field.
       const bool came = Blank(entryA(k)) && TConstPhoneEntry(entryB(k)).Used();
@@ -211,7 +222,8 @@ class Comparer {
       }
       // The place lost its entry, got a new one, or both.
       if (!gone && !Blank(entryA(k)))
-        out_.push_back({place, EntryText(entryA(k)), arrived[k] ? "(entfernt)" : EntryText(entryB(k))});
+        out_.push_back(
+            {place, EntryText(entryA(k)), arrived[k] ? "(entfernt)" : EntryText(entryB(k))});
       if (!arrived[k] && !Blank(entryB(k)) && (gone || Blank(entryA(k))))
         out_.push_back({place, Empty, EntryText(entryB(k))});
     }
@@ -220,8 +232,9 @@ class Comparer {
   void Input(size_t i) {
     const size_t base = cfg::Inputs[i];
     const std::string name = InputName(i);
-    Value(name + ": Auslösung", base + alarm_input::Trigger,
-          [](uint8_t v) { return Named(v, {"nie", "Öffner", "Schliesser"}); });
+    Value(name + ": Auslösung", base + alarm_input::Trigger, [](uint8_t v) {
+      return Named(v, {"nie", "Öffner", "Schliesser"});
+    });
     Value(name + ": Verzögerung", base + alarm_input::AlarmDelay, DelayText);
     Flag(name + ": Anrufliste bis zum Ende durchlaufen", base + alarm_input::RunToEnd);
     Value(name + ": Durchläufe", base + alarm_input::Passes,
@@ -237,8 +250,10 @@ class Comparer {
       const std::string codesA = CodesText(a_ + text, alarm_input::AlarmTextSize);
       const std::string codesB = CodesText(b_ + text, alarm_input::AlarmTextSize);
       Add(name + ": Alarmtext", words(a_ + text), words(b_ + text),
-          codesA != codesB ? "Codes " + codesA : "Bytes " + CodesOf(a_ + text, alarm_input::AlarmTextSize),
-          codesA != codesB ? "Codes " + codesB : "Bytes " + CodesOf(b_ + text, alarm_input::AlarmTextSize));
+          codesA != codesB ? "Codes " + codesA
+                           : "Bytes " + CodesOf(a_ + text, alarm_input::AlarmTextSize),
+          codesA != codesB ? "Codes " + codesB
+                           : "Bytes " + CodesOf(b_ + text, alarm_input::AlarmTextSize));
     }
   }
 

@@ -312,10 +312,10 @@ class GuiTransferTest : public QObject {
   }
 
   void verifyAfterWrite_data() {
-    QTest::addColumn<int>("flip");        // the record byte the device stores inverted; -1 none
-    QTest::addColumn<bool>("verify");     // the settings value "VerifyAfterWrite"
+    QTest::addColumn<int>("flip");     // the record byte the device stores inverted; -1 none
+    QTest::addColumn<bool>("verify");  // the settings value "VerifyAfterWrite"
     QTest::addColumn<bool>("stayedOpen");
-    QTest::addColumn<int>("verified");    // in the history: -1 not checked, 0 differs, 1 equal
+    QTest::addColumn<int>("verified");  // in the history: -1 not checked, 0 differs, 1 equal
     QTest::newRow("stored as sent") << -1 << true << false << 1;
     QTest::newRow("one byte stored differently") << 3 << true << true << 0;
     QTest::newRow("check turned off") << 3 << false << false << -1;
@@ -338,8 +338,7 @@ class GuiTransferTest : public QObject {
     QCOMPARE(rig.form.WriteSucceeded(), !stayedOpen);
     QCOMPARE(rig.CommandAfter(0x03, 0x05), verify);
     const QStringList memo = rig.Memo().split('\n');
-    QCOMPARE(memo.contains("Geprüft: die Konfiguration im Varnex stimmt überein."),
-             verified == 1);
+    QCOMPARE(memo.contains("Geprüft: die Konfiguration im Varnex stimmt überein."), verified == 1);
     QCOMPARE(memo.contains(differs), verified == 0);
     if (verified == 0) QCOMPARE(memo.last(), differs);
     QVERIFY(rig.link.Config == ProgramRecord);  // what was written, not what came back
