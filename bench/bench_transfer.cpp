@@ -4,7 +4,7 @@
 //     whole:    Connect + operation + Disconnect, with the handshake and the 200 ms release pause
 //               that the protocol prescribes
 //     transfer: the operation alone (the firmware update's own release pause taken out)
-//               bound: at most 1.03
+//               bound: at most 1.03; a write with its read-back check at most 1.05
 //   processor:  processor time of the PC thread during the operation as a share of its wall
 //               time; bound: at most 3 %
 #include <time.h>
@@ -149,11 +149,20 @@ int main() {
                 return l.WriteFlash(flash, lines, dir, p);
               }),
   };
-  bool within = true;
+  // Writing with its check: the write's and the read's line time together.
+  const Result verified =
+      Measure("Write + verify", [&](TRuvolt& l, ILogLines& lines, IProgress& p) {
+        l.Config.ApplyDefaults();
+        const TDeviceConfig sent = l.Config;
+        return l.WriteConfiguration(p, lines, dir) &&
+               l.VerifyConfiguration(sent, p, lines, dir) == TRuvolt::VerifyResult::Equal;
+      });
+  bool within = verified.ok && verified.transferRatio <= 1.05 && verified.cpuShare <= 0.03;
   for (const Result& r : results)
     within = within && r.ok && r.transferRatio <= 1.03 && r.cpuShare <= 0.03;
   std::printf(
-      "Bounds (transfer ratio <= 1.03, processor <= 3 %%) apply to the transfer figures; the "
+      "Bounds (transfer ratio <= 1.03, with verify <= 1.05, processor <= 3 %%) apply to the "
+      "transfer figures; the "
       "whole\n"
       "figures add the prescribed handshake and 200 ms release pause.\n%s\n",
       within ? "bench_transfer: within bounds" : "bench_transfer: OUT OF BOUNDS");

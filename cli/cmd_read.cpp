@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "Cli.h"
+#include "CliHistory.h"
 #include "Progress.h"
 #include "Protocol.h"
 
@@ -19,6 +20,7 @@ int RunRead(CliContext& ctx) {
                          return link.ReadConfiguration(progress, lines, args->logFolder);
                        });
   if (status != ExitOk) return status;
+  RecordHistory(link, HistoryAction::Read, std::nullopt);
   std::string error;
   if (!link.SaveConfig(args->file, &error)) {
     std::fprintf(stderr, "varnexctl read: cannot save %s: %s\n", args->file.c_str(), error.c_str());

@@ -1,8 +1,11 @@
-// varnexctl write FILE [--verify]: a configuration file into the device.
+// varnexctl write FILE [--no-verify]: a configuration file into the device, read back and
+// compared unless --no-verify or the settings value "VerifyAfterWrite" 0 say otherwise.
 #include <cstdio>
 
 #include "Checks.h"
 #include "Cli.h"
+#include "CliHistory.h"
+#include "ConfigCompare.h"
 #include "Progress.h"
 #include "Protocol.h"
 
@@ -13,36 +16,29 @@ namespace {
 // Reads the configuration back and compares it with what was written.
 bool Verify(TRuvolt& link, const std::string& logFolder) {
   const TDeviceConfig written = link.Config;
+  TRuvolt::VerifyResult result = TRuvolt::VerifyResult::ReadFailed;
   std::printf("Verifying ...\n");
-  const bool read = RunOperation("verify", protocol::TransferBlockSize,
-                                 [&](IProgress& progress, ILogLines& lines) {
-                                   return link.ReadConfiguration(progress, lines, logFolder);
-                                 });
-  if (!read) {
-    std::fprintf(stderr, "varnexctl write: verify: the configuration could not be read back\n");
+  RunOperation("verify", protocol::TransferBlockSize, [&](IProgress& progress, ILogLines& lines) {
+    result = link.VerifyConfiguration(written, progress, lines, logFolder,
+                                      [](const TDeviceConfig& sent, const TDeviceConfig& stored) {
+                                        LoadCatalogueForWords();
+                                        return DifferenceLines(sent, stored);
+                                      });
+    return result == TRuvolt::VerifyResult::Equal;
+  });
+  if (result != TRuvolt::VerifyResult::Equal) {
+    std::fprintf(stderr, "varnexctl write: verify failed: %s\n",
+                 result == TRuvolt::VerifyResult::Differs
+                     ? "the device holds another configuration than was written"
+                     : "the configuration could not be read back");
     return false;
   }
-  size_t differing = 0;
-  size_t first = 0;
-  for (size_t i = ConfigSize; i-- > 0;) {
-    if (written.Bytes[i] != link.Config.Bytes[i]) {
-      ++differing;
-      first = i;
-    }
-  }
-  if (differing) {
-    std::fprintf(stderr,
-                 "varnexctl write: verify: %zu bytes differ, the first at offset %zu (written "
-                 "0x%02X, read 0x%02X)\n",
-                 differing, first, written.Bytes[first], link.Config.Bytes[first]);
-    return false;
-  }
-  std::printf("Verified: the device holds the configuration byte for byte.\n");
+  std::printf("verified\n");
   return true;
 }
 
 int RunWrite(CliContext& ctx) {
-  const auto args = ParseTransferArgs(ctx, "write", {"--verify", "--force"});
+  const auto args = ParseTransferArgs(ctx, "write", {"--verify", "--no-verify", "--force"});
   if (!args) return ExitUsage;
   TRuvolt link;
   std::string error;
@@ -51,19 +47,23 @@ int RunWrite(CliContext& ctx) {
     return ExitFailed;
   }
   if (!CheckBeforeWrite(ctx, "write", link.Config, HasFlag(*args, "--force"))) return ExitFailed;
-  bool verified = true;
+  // --verify is what happens anyway; it is still taken from older scripts.
+  const bool verify = !HasFlag(*args, "--no-verify") &&
+                      (HasFlag(*args, "--verify") || VerifyAfterWriteFromSettings());
+  std::optional<bool> verified;
   const int status =
       RunDeviceCommand(ctx, link, *args, "write", protocol::TransferBlockSize, "config_write.txt",
                        [&](IProgress& progress, ILogLines& lines) {
                          if (!link.WriteConfiguration(progress, lines, args->logFolder))
                            return false;
-                         if (HasFlag(*args, "--verify")) verified = Verify(link, args->logFolder);
+                         if (verify) verified = Verify(link, args->logFolder);
+                         RecordHistory(link, HistoryAction::Write, verified);
                          return true;
                        });
-  return status == ExitOk && !verified ? ExitFailed : status;
+  return status == ExitOk && verified == false ? ExitFailed : status;
 }
 
-const RegisterCommand reg({"write", "FILE [--verify] [--log-dir DIR]",
+const RegisterCommand reg({"write", "FILE [--no-verify] [--log-dir DIR]",
                            "write the configuration FILE into the device", RunWrite});
 
 }  // namespace

@@ -1,11 +1,15 @@
 // TMainForm's configuration files and settings: store, save under a new name, open, the file of
-// the command line, and the values kept between runs.
+// the command line, the values kept between runs, and the device history and comparisons.
 #include <filesystem>
 #include <optional>
 
+#include "ConfigCompare.h"
+#include "DeviceHistory.h"
 #include "Host.h"
 #include "QtHost.h"
+#include "Unterschiede_Form_Unit.h"
 #include "Varnex_Form_Unit.h"
+#include "Verlauf_Form_Unit.h"
 
 namespace varnex {
 
@@ -136,6 +140,46 @@ void TMainForm::SaveSettings() {
   store.WriteInt(SettingsScope::Application, FirmwareMajorValue, link_.Version.Major);
   store.WriteInt(SettingsScope::Application, FirmwareMinorValue, link_.Version.Minor);
   store.WriteString(SettingsScope::Application, InstallPathValue, programDir_);
+}
+
+TRuvolt::DescribeDifferences TMainForm::DifferenceDescriber() {
+  return DifferenceLines;
+}
+
+void TMainForm::Verlauf1Click() {
+  const DeviceHistory history(HistoryFolder(tmpDir_), HistoryLimitFromSettings());
+  TVerlauf_Form form(
+      history,
+      [this] {
+        TDeviceConfig config;
+        WindowToConfig(config);
+        return config;
+      },
+      this);
+  if (form.exec() != QDialog::Accepted || !form.Chosen()) return;
+  // Taken in as a read from the device is: the file and the saved state stay, so the window
+  // counts as changed until it is saved.
+  if (!AskSaveChanges()) return;
+  link_.Config = *form.Chosen();
+  ConfigToWindow(link_.Config);
+}
+
+void TMainForm::MitDateivergleichen1Click() {
+  const auto chosen =
+      Prompter().OpenFileName(ConfigDialog("Mit Datei vergleichen", link_.ConfigFileName));
+  if (!chosen) return;
+  TRuvolt other;
+  std::string why;
+  if (!other.LoadConfig(*chosen, &why)) {
+    MessageBox("Die Datei '" + *chosen + "' ist keine Varnex-Konfiguration.\r\n" + why,
+               "Varnex - Error", MsgIcon::Error);
+    return;
+  }
+  TDeviceConfig window;
+  WindowToConfig(window);
+  TUnterschiede_Form form("Konfiguration im Fenster", *chosen,
+                          DifferenceLines(window, other.Config), this);
+  form.exec();
 }
 
 }  // namespace varnex

@@ -191,6 +191,8 @@ void TMainForm::BuildMenu() {
   file->setObjectName("Datei1");
   item(file, "&Neu", "Neu1", &TMainForm::Neu1Click);
   item(file, "Ö&ffnen", "Oeffnen1", &TMainForm::Oeffnen1Click);
+  item(file, "Mit Datei &vergleichen...", "MitDateivergleichen1",
+       &TMainForm::MitDateivergleichen1Click);
   item(file, "&Report erstellen", "Reporterstellen1", &TMainForm::Reporterstellen1Click);
   file->addSeparator();
   item(file, "&Speichern", "Speichern1", &TMainForm::Speichern1Click);
@@ -211,6 +213,7 @@ void TMainForm::BuildMenu() {
        &TMainForm::Konfigurationschreiben1Click);
   item(VarnexMenu, "&Konfiguration auslesen", "Konfigurationauslesen1",
        &TMainForm::Konfigurationauslesen1Click);
+  item(VarnexMenu, "&Verlauf...", "Verlauf1", &TMainForm::Verlauf1Click);
   VarnexMenu->addSeparator();
   item(VarnexMenu, "Firmware &Version anzeigen", "FirmwareVersionanzeigen1",
        &TMainForm::FirmwareVersionanzeigen1Click);

@@ -95,6 +95,8 @@ class TMainForm : public QMainWindow, public ITransferHost {
   bool AskSaveChanges() override;
   std::string FirmwareFileName() override { return firmwareFile_; }
   std::string TmpDir() override { return tmpDir_; }
+  // A verify's differences in the words of the windows.
+  TRuvolt::DescribeDifferences DifferenceDescriber() override;
 
   // True when the device answers, or the user lets its running call be broken; offers the
   // port search otherwise.
@@ -134,9 +136,11 @@ class TMainForm : public QMainWindow, public ITransferHost {
   void Speichernunter1Click();
   void Deutsch1Click();
   void Englisch1Click();
+  void MitDateivergleichen1Click();  // the window's configuration against a chosen file
   // "&Varnex"
   void Konfigurationschreiben1Click();
   void Konfigurationauslesen1Click();
+  void Verlauf1Click();  // the device history; an event can be opened or compared
   void FirmwareVersionanzeigen1Click();
   void FirmwareUpdate1Click();
   void ComSchnittstellesuchen1Click();

@@ -25,23 +25,6 @@ void MakeParents(const std::string& file) {
     mkdir(file.substr(0, pos).c_str(), 0700);
 }
 
-// Serialises read-modify-write between programs (the simulator registers while a window scans).
-class FileLock {
- public:
-  explicit FileLock(const std::string& file) {
-    fd_ = open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
-  }
-  ~FileLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
 }  // namespace
 
 PortMap::PortMap(std::string file) : file_(std::move(file)) {}
@@ -114,6 +97,7 @@ template <typename Change>
 bool PortMap::Update(Change change) {
   if (file_.empty()) return change(memory_);
   MakeParents(file_);
+  // The simulator registers while a window scans.
   FileLock lock(file_);
   auto entries = Load();
   if (!change(entries)) return false;

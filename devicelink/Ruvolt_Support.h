@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "ComPort.h"
 #include "DeviceConfig.h"
@@ -93,6 +95,28 @@ class TRuvolt {
   // Stores Config in the device; true when every block was taken and the device reported the
   // image complete. Config is not changed. Log file "config_write.txt".
   bool WriteConfiguration(IProgress& progress, ILogLines& lines, const std::string& logFolder);
+  // --- Verify after writing (Ruvolt_Verify.cpp) -----------------------------------------------
+  enum class VerifyResult { Equal, Differs, ReadFailed };
+  // Says in words how two records differ, first differences first.
+  using DescribeDifferences = std::function<std::vector<std::string>(const TDeviceConfig& sent,
+                                                                     const TDeviceConfig& stored)>;
+  // Reads the configuration back as ReadConfiguration does and compares it byte for byte with
+  // `sent`. Appends VerifiedLine, or a failure line followed by the first MaxShownDifferences
+  // lines of `describe` (byte offsets when empty); those lines also go to `report`. Config holds
+  // `sent` again afterwards; the lines are saved to "config_write.txt" once more, so that the
+  // write's log ends with the check.
+  VerifyResult VerifyConfiguration(const TDeviceConfig& sent, IProgress& progress, ILogLines& lines,
+                                   const std::string& logFolder,
+                                   const DescribeDifferences& describe = {},
+                                   std::vector<std::string>* report = nullptr);
+  static constexpr const char* VerifiedLine =
+      "Geprüft: die Konfiguration im Varnex stimmt überein.";
+  static constexpr const char* VerifyDiffersLine =
+      "Prüfung fehlgeschlagen: die Konfiguration im Varnex weicht ab:";
+  static constexpr const char* VerifyReadFailedLine =
+      "Prüfung fehlgeschlagen: die Konfiguration konnte nicht zurückgelesen werden.";
+  static constexpr size_t MaxShownDifferences = 5;
+
   // Writes a firmware file (at least 256 bytes, starting with 'G') and checks that the device
   // answers the version query after its restart. Log file "firmware.txt".
   bool UpdateFirmware(const std::string& fileName, ILogLines& lines, const std::string& logFolder,

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,6 +177,15 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     return fail(path, e);
   }
   return true;
+}
+
+FileLock::FileLock(const std::string& file)
+    : fd_(open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+  if (fd_ >= 0) flock(fd_, LOCK_EX);
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) close(fd_);
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText) {

@@ -44,6 +44,19 @@ bool IsWinNT();
 bool WriteFileAtomic(const std::string& path, std::string_view bytes,
                      std::string* errorText = nullptr);
 
+// Serialises read-modify-write of a file between programs: an exclusive flock of file + ".lock",
+// held while the object lives.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& file);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 // Reads a whole file; false when it cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText = nullptr);
 

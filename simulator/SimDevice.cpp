@@ -241,6 +241,8 @@ SimDevice::Reply SimDevice::WriteBlock(uint8_t k, const uint8_t* data, size_t co
       if (valid) {
         std::copy(u.bytes.begin() + ConfigHeaderSize,
                   u.bytes.begin() + ConfigHeaderSize + ConfigSize, config_.Bytes.begin());
+        const int flip = options_.storeFlipOffset;
+        if (flip >= 0 && flip < static_cast<int>(ConfigSize)) config_.Bytes[flip] ^= 0xFF;
         u.complete = true;
       }
     }

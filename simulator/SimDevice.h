@@ -66,6 +66,7 @@ struct SimOptions {
   bool noConfig = false;        // answer reads as a device with no configuration stored
   int16_t compat = 0;           // compatibility word served with it; non-zero = unusable
   uint16_t imageLength = 3010;  // image length served with it (shorter: the image is cut)
+  int storeFlipOffset = -1;     // a complete write stores this record byte inverted (a bad cell)
 
   // Received images are kept (FirmwareImage, FlashImage) and, when named, written to a file
   // once complete.

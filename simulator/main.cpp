@@ -42,6 +42,7 @@ void Usage(std::FILE* to) {
       "  --no-config         answer reads as a device with no configuration stored\n"
       "  --incompatible      report the stored configuration as unusable by the firmware\n"
       "  --image-length N    serve the stored configuration as an image of N bytes (3010)\n"
+      "  --store-flip OFFSET store record byte OFFSET (0 to 3000) inverted on every write\n"
       "  --version-after-update MAJ.MIN  firmware version reported after an update\n"
       "  --firmware-out FILE write each completed firmware upload to FILE\n"
       "  --flash-out FILE    write each completed voice flash upload to FILE\n"
@@ -188,12 +189,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varnex_sim: --fault-noise takes hex bytes like 00fb7a\n");
         return 2;
       }
-    } else if (arg == "--image-length" || arg == "--prepare-delay" || arg == "--fault-block" ||
-               arg == "--fault-status" || arg == "--fault-reply-block" ||
+    } else if (arg == "--image-length" || arg == "--store-flip" || arg == "--prepare-delay" ||
+               arg == "--fault-block" || arg == "--fault-status" || arg == "--fault-reply-block" ||
                arg == "--fault-reply-code" || arg == "--fault-cut" || arg == "--hangup-at") {
       const std::string v = value();
       const bool isByte = arg == "--fault-status" || arg == "--fault-reply-code";
-      const long high = arg == "--image-length" ? 65535 : isByte ? 255 : 65535L * 1000;
+      const long high = arg == "--image-length" ? 65535
+                        : arg == "--store-flip" ? static_cast<long>(ConfigSize) - 1
+                        : isByte                ? 255
+                                                : 65535L * 1000;
       long n = 0;
       if (!ParseNumber(v, 0, high, n)) {
         std::fprintf(stderr, "varnex_sim: %s takes a number 0 to %ld, not '%s'\n", arg.c_str(),
@@ -202,6 +206,7 @@ int main(int argc, char** argv) {
       }
       const int i32 = static_cast<int>(n);
       if (arg == "--image-length") options.imageLength = static_cast<uint16_t>(n);
+      if (arg == "--store-flip") options.storeFlipOffset = i32;
       if (arg == "--prepare-delay") options.fault.prepareDelayMs = i32;
       if (arg == "--fault-block") options.fault.block = i32;
       if (arg == "--fault-status") options.fault.status = i32;

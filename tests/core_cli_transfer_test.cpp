@@ -9,7 +9,9 @@ using namespace varnex::test;
 namespace {
 
 std::string Ctl(SimFixture& sim, const std::string& args) {
-  return ProgramPath("varnexctl") + " --device " + sim.Server().TerminalPath() + " " + args;
+  static const TempDir home;  // the device history of these runs stays out of the build folder
+  return "VARNEX_HOME=" + home.Path() + " " + ProgramPath("varnexctl") + " --device " +
+         sim.Server().TerminalPath() + " " + args;
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -31,8 +33,8 @@ TEST(CliTransfer, WriteThenReadIsByteIdentical) {
   const auto write = RunCommand(Ctl(sim, "write " + dir.File("a.vnx") + " --verify" + logs));
   EXPECT_EQ(write.status, 0) << write.err;
   EXPECT_EQ(write.out,
-            "OK\nVerifying ...\nOK\nVerified: the device holds the configuration byte "
-            "for byte.\n");
+            "OK\nVerifying ...\nOK\nGeprüft: die Konfiguration im Varnex stimmt überein.\n"
+            "verified\n");
   const auto read = RunCommand(Ctl(sim, "read " + dir.File("b.vnx") + logs));
   EXPECT_EQ(read.status, 0) << read.err;
   EXPECT_TRUE(Contains(read.out, "OK\n")) << read.out;

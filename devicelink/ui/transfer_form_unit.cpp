@@ -37,6 +37,9 @@ constexpr int StartDelayMs = 1;
 constexpr int ArrowIntervalMs = 100;
 
 const MessageTable MsgTimeLeft = {"noch %1 min", "%1 min left", "ancora %1 min", ""};
+const MessageTable MsgVerifying = {"Konfiguration wird zur Prüfung zurückgelesen ...",
+                                   "Reading the configuration back to verify it ...",
+                                   "Rilettura della configurazione per la verifica ...", ""};
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -373,6 +376,8 @@ bool Ttransfer_form::RunUpdate() {
                             MsgFaultReading, true);
   // Only a configuration that came from the device may stand in its backup.
   if (read && !link_.SaveConfig(folder + DeviceBackupName, &error)) lines_->Add(error);
+  RecordHistory(HistoryAction::BackupProgram, before, std::nullopt);
+  if (read) RecordHistory(HistoryAction::BackupDevice, link_.Config, std::nullopt);
   lines_->Add("");
 
   Timer2->start();
@@ -388,6 +393,7 @@ bool Ttransfer_form::RunUpdate() {
     lines_->Add(Text(MsgWritingBack));
     writeSucceeded_ = Guarded([&] { return link_.WriteConfiguration(*progress_, *lines_, folder); },
                               MsgFaultWriting, true);
+    if (writeSucceeded_) writeSucceeded_ = VerifyAndRecord();
   }
 
   // The file is the backup the user can see; memory still holds the same record when the file
@@ -416,6 +422,7 @@ void Ttransfer_form::RunWrite() {
   writeSucceeded_ =
       Guarded([&] { return link_.WriteConfiguration(*progress_, *lines_, host_.TmpDir()); },
               MsgFaultWriting, false);
+  if (writeSucceeded_) writeSucceeded_ = VerifyAndRecord();
 }
 
 void Ttransfer_form::RunRead() {
@@ -424,6 +431,40 @@ void Ttransfer_form::RunRead() {
   writeSucceeded_ =
       Guarded([&] { return link_.ReadConfiguration(*progress_, *lines_, host_.TmpDir()); },
               MsgFaultReading, false);
+  if (writeSucceeded_) RecordHistory(HistoryAction::Read, link_.Config, std::nullopt);
+}
+
+bool Ttransfer_form::VerifyAndRecord() {
+  const TDeviceConfig sent = link_.Config;
+  std::optional<bool> verified;
+  if (VerifyAfterWriteFromSettings()) {
+    lines_->Add(Text(MsgVerifying));
+    std::vector<std::string> report;
+    verified = Guarded(
+        [&] {
+          return link_.VerifyConfiguration(sent, *progress_, *lines_, host_.TmpDir(),
+                                           host_.DifferenceDescriber(),
+                                           &report) == TRuvolt::VerifyResult::Equal;
+        },
+        MsgFaultWriting, false);
+    link_.Config = sent;
+    if (!*verified && !report.empty()) {
+      std::string text;
+      for (const auto& line : report) text += (text.empty() ? "" : "\n") + line;
+      MessageBox(text, "Varnex - Error", MsgIcon::Error);
+    }
+  }
+  RecordHistory(HistoryAction::Write, sent, verified);
+  return verified.value_or(true);
+}
+
+void Ttransfer_form::RecordHistory(HistoryAction action, const TDeviceConfig& config,
+                                   std::optional<bool> verified) {
+  std::string error;
+  DeviceHistory history(HistoryFolder(host_.TmpDir()), HistoryLimitFromSettings());
+  if (!history.Record(action, config, FirmwareText(link_.Version.Major, link_.Version.Minor),
+                      "COM" + std::to_string(link_.Port.PortNumber), verified, &error))
+    lines_->Add(error);
 }
 
 bool Ttransfer_form::Guarded(const std::function<bool()>& operation, const MessageTable& fault,

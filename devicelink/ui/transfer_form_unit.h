@@ -12,6 +12,7 @@
 #include <string>
 
 #include "DeviceConfig.h"
+#include "DeviceHistory.h"
 #include "Messages.h"
 #include "Ruvolt_Support.h"
 
@@ -34,6 +35,8 @@ class ITransferHost {
   virtual void ConfigToWindow(const TDeviceConfig& config) = 0;
   virtual std::string FirmwareFileName() = 0;  // the firmware open dialog's choice
   virtual std::string TmpDir() = 0;            // work folder, trailing "/"
+  // How a verify's differences are told; byte offsets when it gives nothing.
+  virtual TRuvolt::DescribeDifferences DifferenceDescriber() { return {}; }
 };
 
 // The time a transfer still needs, from the pace of the blocks it has reported so far.
@@ -101,6 +104,12 @@ class Ttransfer_form : public QDialog {
   void RunWrite();
   void RunRead();
   void Reconnect();
+  // After a successful write of link_.Config: reads it back when the settings ask for it, says
+  // so in the memo (and a box when it differs), and records the write in the history. True
+  // when the device holds what was written, or when no check was asked for.
+  bool VerifyAndRecord();
+  void RecordHistory(HistoryAction action, const TDeviceConfig& config,
+                     std::optional<bool> verified);
   // Runs one device operation; an exception inside it is logged (and, with showBox, shown) with
   // the fault text and the system's error code, and counts as a failure.
   bool Guarded(const std::function<bool()>& operation, const MessageTable& fault, bool showBox);

@@ -194,25 +194,35 @@ class GuiConfiguratorDeviceTest : public QObject {
   // the device took the configuration, and the dialog keeps the choice for the next time.
   void exitSavesAndPrograms_data() {
     QTest::addColumn<bool>("writeFails");
-    QTest::newRow("write fails: stays open") << true;
-    QTest::newRow("written: closes") << false;
+    QTest::addColumn<bool>("storedDifferently");  // the read-back check finds another record
+    QTest::newRow("write fails: stays open") << true << false;
+    QTest::newRow("stored differently: stays open") << false << true;
+    QTest::newRow("written: closes") << false << false;
   }
   void exitSavesAndPrograms() {
     QFETCH(bool, writeFails);
+    QFETCH(bool, storedDifferently);
     sim::SimOptions options;
     if (writeFails) {
       options.fault.on = sim::SimTransfer::ConfigWrite;
       options.fault.block = 2;
       options.fault.status = 5;
     }
+    if (storedDifferently) options.storeFlipOffset = 1;
     DeviceRig d(options);
+    if (storedDifferently)
+      d.rig.prompter.Expect(
+          "Prüfung fehlgeschlagen: die Konfiguration im Varnex weicht ab:\n"
+          "Geräterufnummer (MSN): 030555 → 0Ì0555",
+          "Varnex - Error");
     d.rig.Find<QLineEdit>("IntEdit21")->setText("030555");
     d.rig.ChooseOnExit(1);
-    QCOMPARE(d.Form().close(), !writeFails);
-    QCOMPARE(d.stayedOpen, writeFails);
+    const bool fails = writeFails || storedDifferently;
+    QCOMPARE(d.Form().close(), !fails);
+    QCOMPARE(d.stayedOpen, fails);
     const TDeviceConfig saved = ReadRecord(d.file);
     QCOMPARE(saved.Msn(), std::string("030555"));
-    QCOMPARE(d.Stored() == saved, !writeFails);
+    QCOMPARE(d.Stored() == saved, !fails);
     QVERIFY(d.Form().ExitForm().findChild<QRadioButton*>("RadioButton1")->isChecked());
     d.rig.Verify();
   }

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "ConfigCompare.h"
+#include "DeviceHistory.h"
 #include "Messages.h"
 #include "QtHost.h"
 #include "TestPaths.h"
@@ -53,6 +55,7 @@ class TestHost : public ITransferHost {
   void ConfigToWindow(const TDeviceConfig& config) override { shown.push_back(config); }
   std::string FirmwareFileName() override { return firmware; }
   std::string TmpDir() override { return tmp_; }
+  TRuvolt::DescribeDifferences DifferenceDescriber() override { return DifferenceLines; }
 
   QWidget* form = nullptr;
   bool askAnswer = true;
@@ -176,6 +179,9 @@ struct Rig {
       bytes[4 + i] = static_cast<char>((bytes.size() >> (8 * i)) & 0xFF);
     host.firmware = tmp.File("update.bin");
     WriteFileAtomic(host.firmware, bytes);
+  }
+  std::vector<HistoryEvent> History() const {
+    return DeviceHistory(HistoryFolder(tmp.Path()), 0).Events();
   }
   void Verify() {
     prompter.VerifyAllShown();
@@ -305,6 +311,70 @@ class GuiTransferTest : public QObject {
     rig.Verify();
   }
 
+  void verifyAfterWrite_data() {
+    QTest::addColumn<int>("flip");     // the record byte the device stores inverted; -1 none
+    QTest::addColumn<bool>("verify");  // the settings value "VerifyAfterWrite"
+    QTest::addColumn<bool>("stayedOpen");
+    QTest::addColumn<int>("verified");  // in the history: -1 not checked, 0 differs, 1 equal
+    QTest::newRow("stored as sent") << -1 << true << false << 1;
+    QTest::newRow("one byte stored differently") << 3 << true << true << 0;
+    QTest::newRow("check turned off") << 3 << false << false << -1;
+  }
+  void verifyAfterWrite() {
+    QFETCH(int, flip);
+    QFETCH(bool, verify);
+    QFETCH(bool, stayedOpen);
+    QFETCH(int, verified);
+    sim::SimOptions options;
+    options.storeFlipOffset = flip;
+    Rig rig(options);
+    if (!verify) rig.settings.WriteInt(SettingsScope::Application, VerifyAfterWriteSetting, 0);
+    const QString differs = "Geräterufnummer (MSN): 0815 → 081Ê";
+    if (flip >= 0 && verify)
+      rig.prompter.Expect(
+          "Prüfung fehlgeschlagen: die Konfiguration im Varnex weicht ab:\n" + S(differs),
+          "Varnex - Error");
+    QCOMPARE(rig.Run(Ttransfer_form::ModeWrite), stayedOpen);
+    QCOMPARE(rig.form.WriteSucceeded(), !stayedOpen);
+    QCOMPARE(rig.CommandAfter(0x03, 0x05), verify);
+    const QStringList memo = rig.Memo().split('\n');
+    QCOMPARE(memo.contains("Geprüft: die Konfiguration im Varnex stimmt überein."), verified == 1);
+    QCOMPARE(memo.contains(differs), verified == 0);
+    if (verified == 0) QCOMPARE(memo.last(), differs);
+    QVERIFY(rig.link.Config == ProgramRecord);  // what was written, not what came back
+    QVERIFY(rig.host.shown.back() == ProgramRecord);
+
+    const auto history = rig.History();
+    QCOMPARE(history.size(), size_t{1});
+    QCOMPARE(int(history[0].action), int(HistoryAction::Write));
+    QCOMPARE(history[0].msn, std::string("0815"));
+    QCOMPARE(history[0].firmware, std::string("2.5"));
+    QCOMPARE(history[0].port, "COM" + std::to_string(rig.sim.ComNumber()));
+    QCOMPARE(history[0].verified ? int(*history[0].verified) : -1, verified);
+    rig.Verify();
+  }
+
+  // A read, and an update with its two backups and its write-back, each leave one event.
+  void historyOfReadsAndUpdates() {
+    Rig rig(UpdateTo(2, 6));
+    rig.WriteFirmware(3);
+    QVERIFY(!rig.Run(Ttransfer_form::ModeRead));
+    rig.link.Config = ProgramRecord;
+    QVERIFY(!rig.Run(Ttransfer_form::ModeUpdate));
+    const auto history = rig.History();
+    QCOMPARE(history.size(), size_t{4});
+    const HistoryAction actions[] = {HistoryAction::Read, HistoryAction::BackupProgram,
+                                     HistoryAction::BackupDevice, HistoryAction::Write};
+    const char* msns[] = {"4711", "0815", "4711", "4711"};
+    for (size_t i = 0; i < history.size(); ++i) {
+      QCOMPARE(int(history[i].action), int(actions[i]));
+      QCOMPARE(history[i].msn, std::string(msns[i]));
+    }
+    QCOMPARE(history[3].firmware, std::string("2.6"));
+    QVERIFY(history[3].verified == std::optional<bool>(true));
+    rig.Verify();
+  }
+
   // A fault outside the device operations ends the run like a failed transfer.
   void faultInTheMainWindowEndsTheRun() {
     Rig rig;
@@ -404,7 +474,10 @@ class GuiTransferTest : public QObject {
                 .match(log.value(writeBack - 2))
                 .hasMatch());
     QCOMPARE(log.value(writeBack - 1), QString());
-    QCOMPARE(log.mid(writeBack + 1), QStringList({"OK", ""}));  // the file ends in a newline
+    // The write-back is read back and checked; the file ends in a newline.
+    QCOMPARE(log.mid(writeBack + 1),
+             QStringList({"OK", "Konfiguration wird zur Prüfung zurückgelesen ...", "OK",
+                          "Geprüft: die Konfiguration im Varnex stimmt überein.", ""}));
 
     QVERIFY(rig.FileRecord("akt_conf.zpt") == ProgramRecord);
     QVERIFY(rig.FileRecord("dv_conf.zpt") == DeviceRecord);
