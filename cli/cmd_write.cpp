@@ -63,7 +63,7 @@ int RunWrite(CliContext& ctx) {
   return status == ExitOk && verified == false ? ExitFailed : status;
 }
 
-const RegisterCommand reg({"write", "FILE [--no-verify] [--log-dir DIR]",
+const RegisterCommand reg({"write", "FILE [--no-verify] [--force] [--log-dir DIR]",
                            "write the configuration FILE into the device", RunWrite});
 
 }  // namespace

@@ -213,7 +213,8 @@ void TMainForm::BuildMenu() {
        &TMainForm::Konfigurationschreiben1Click);
   item(VarnexMenu, "&Konfiguration auslesen", "Konfigurationauslesen1",
        &TMainForm::Konfigurationauslesen1Click);
-  item(VarnexMenu, "&Verlauf...", "Verlauf1", &TMainForm::Verlauf1Click);
+  // V belongs to "Firmware &Version anzeigen" already.
+  item(VarnexMenu, "Ve&rlauf...", "Verlauf1", &TMainForm::Verlauf1Click);
   VarnexMenu->addSeparator();
   item(VarnexMenu, "Firmware &Version anzeigen", "FirmwareVersionanzeigen1",
        &TMainForm::FirmwareVersionanzeigen1Click);
