@@ -27,10 +27,6 @@ namespace {
 // The probing without a device list goes one past the last COM number, like the original.
 constexpr int FallbackLastNumber = 256;
 
-// Pseudo-terminal slaves (UNIX98_PTY_SLAVE_MAJOR and the seven majors after it).
-constexpr unsigned PtySlaveMajorFirst = 136;
-constexpr unsigned PtySlaveMajorLast = 143;
-
 enum class PortKind { Uart, UsbSerial, Bluetooth, Infrared, Other, Mapped };
 
 struct TtyDevice {
@@ -348,28 +344,16 @@ class Prober {
  public:
   explicit Prober(const PortDiscoveryRoots& roots) : roots_(roots) {}
 
-  Probe Run(const std::string& path, const std::string& ttyName, bool noUart) {
+  Probe Run(const std::string& path, const std::string& ttyName) {
     if (path.empty()) return {false, ENOENT, "keine Gerätedatei"};
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
       const int error = errno;
       return {false, error, DescribeOpenError(path, error)};
     }
-    const std::string classDir =
-        roots_.sysfs + "/class/tty/" + (ttyName.empty() ? Basename(RealPath(path)) : ttyName);
-    if (noUart || ReadAttr(classDir + "/type") == "0")
-      return {false, EIO,
-              path + ": kein UART hinter diesem Anschluss (sysfs type 0), nicht geöffnet."};
-    if (ReadAttr(classDir + "/console") == "Y")
-      return {false, EBUSY, path + ": Systemkonsole des Kernels, nicht geöffnet."};
-    const unsigned major = ::major(st.st_rdev);
-    const bool pty =
-        S_ISCHR(st.st_mode) && major >= PtySlaveMajorFirst && major <= PtySlaveMajorLast;
-    if (!users_) users_ = PortUsers::Gather();
-    // A pseudo-terminal is always held by whoever made it (the simulator); it is in use only
-    // when it is someone's controlling terminal.
-    const std::string users = pty ? users_->TerminalOf(path) : users_->HoldersOf(path);
-    if (!users.empty()) return Busy(path);
+    if (!users_) users_ = PortUsers::Gather(roots_.proc);
+    if (auto refusal = UseRefusal(path, roots_, *users_, ttyName))
+      return {false, refusal->error, refusal->text};
     const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       const int error = errno;
@@ -451,7 +435,7 @@ std::vector<std::string> TComPort::EnumeratePorts() {
       const Probe probe =
           name.empty() && !d.noUart
               ? Probe{false, ENOSPC, "keine freie COM-Nummer in der Port-Liste"}
-              : prober.Run(d.path, d.kind == PortKind::Mapped ? "" : d.tty, d.noUart);
+              : prober.Run(d.path, d.kind == PortKind::Mapped ? "" : d.tty);
       if (!probe.ok) {
         Log("creating Handle to '" + data + "'  failed! " + Failure(probe));
         scanned.problem = probe.detail;
@@ -485,7 +469,7 @@ std::vector<std::string> TComPort::EnumeratePorts() {
                                                                    : std::string("serial port")) +
             ", " + path;
       }
-      const Probe probe = prober.Run(path, "", false);
+      const Probe probe = prober.Run(path, "");
       const std::string shown = path.empty() ? name : path;
       ScannedPort scanned{name, path, description, {}};
       if (probe.ok) {

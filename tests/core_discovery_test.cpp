@@ -125,8 +125,15 @@ class FakeSystem {
 
   void Attach(TComPort& port) {
     port.SetPortMap(&map_);
-    port.DiscoveryRoots = {Sys(), Dev()};
+    port.DiscoveryRoots = Roots();
   }
+  // The machine's own kernel command line may name a console; this one names none unless asked.
+  PortDiscoveryRoots Roots() const {
+    PortDiscoveryRoots roots{Sys(), Dev()};
+    roots.cmdline = dir_.Path() + "cmdline";
+    return roots;
+  }
+  void KernelCommandLine(const std::string& text) { Write(dir_.Path() + "cmdline", text); }
 
  private:
   static std::string Basename(const std::string& p) { return fs::path(p).filename().string(); }
@@ -538,7 +545,7 @@ TEST(Discovery, APortTheUserMayNotOpenNamesTheGroup) {
     if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
     TComPort port;
     port.SetPortMap(&memory);
-    port.DiscoveryRoots = {sys.Sys(), sys.Dev()};
+    port.DiscoveryRoots = sys.Roots();
     const auto log = port.EnumeratePorts();
     std::string report = port.ScannedPorts.empty() ? "" : port.ScannedPorts[0].problem;
     for (const auto& line : log) report += "\n" + line;
