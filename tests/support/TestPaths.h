@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -94,5 +95,22 @@ class RawLine {
   std::string path_;
   int com_ = 0;
 };
+
+// A child process "sleep" that holds `path` open (as its controlling terminal when asked), ended
+// with the object.
+class Holder {
+ public:
+  Holder(const std::string& path, bool controllingTerminal);
+  ~Holder();
+  int Pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Runs `body` in a child process as the user "nobody" (no groups) when this process is root, as
+// this user otherwise, and hands back what it returned; a child that fails or overruns 30 s
+// gives a text saying so.
+std::string AsUnprivileged(const std::function<std::string()>& body);
 
 }  // namespace varnex::test
