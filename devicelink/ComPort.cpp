@@ -1,5 +1,7 @@
 #include "ComPort.h"
 
+#include <unistd.h>
+
 #include "PortMap.h"
 #include "misc_functions.h"
 
@@ -20,6 +22,25 @@ std::string TComPort::DescriptionOf(const std::string& name) const {
   for (const auto& p : ScannedPorts)
     if (p.name == name) return p.description;
   return {};
+}
+
+std::string TComPort::NodeOf(const std::string& name) const {
+  for (const auto& p : ScannedPorts)
+    if (p.name == name && !p.node.empty()) return p.kind.empty() ? p.node : p.node + ", " + p.kind;
+  const std::string path = DevicePath(name, Map(), DiscoveryRoots.dev);
+  return !path.empty() && access(path.c_str(), F_OK) == 0 ? path : std::string();
+}
+
+std::vector<std::string> TComPort::UnusablePorts() const {
+  std::vector<std::string> lines;
+  for (const auto& p : ScannedPorts) {
+    if (p.problem.empty()) continue;
+    // Most reasons begin with the node already.
+    const bool named = p.problem.rfind(p.node, 0) == 0 || p.problem.rfind(p.path, 0) == 0;
+    lines.push_back((p.name.empty() ? "" : p.name + " – ") +
+                    (named ? p.problem : p.node + ": " + p.problem));
+  }
+  return lines;
 }
 
 std::string DevicePath(const std::string& portName, const PortMap& map,

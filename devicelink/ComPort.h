@@ -38,6 +38,8 @@ struct ScannedPort {
   std::string path;         // device node
   std::string description;  // "FTDI USB serial, /dev/ttyUSB0"
   std::string problem;      // why it is not in PortList; empty when it is
+  std::string node;         // the device file itself, "/dev/ttyUSB0"
+  std::string kind;         // what it is, "FTDI USB serial"
 };
 
 class TComPort {
@@ -78,6 +80,11 @@ class TComPort {
   uint8_t FtdiPortNumber(const std::string& vid, const std::string& pid);
   // What the last scan knows about a port name, "FTDI USB serial, /dev/ttyUSB0"; empty if none.
   std::string DescriptionOf(const std::string& name) const;
+  // The device file and what it is, as port lists show them beside a name: "/dev/ttyUSB0, FTDI
+  // USB serial"; for a name the last scan did not see, the port map's node when it exists.
+  std::string NodeOf(const std::string& name) const;
+  // Why each port of the last scan cannot be used, one line each: "COM3 – /dev/ttyUSB0: ...".
+  std::vector<std::string> UnusablePorts() const;
 
   // The map that turns PortNumber into a device node; PortMap::Default() unless set.
   void SetPortMap(PortMap* map) { map_ = map; }

@@ -40,6 +40,7 @@ struct TtyDevice {
   bool noUart = false;  // legacy UART node with no UART behind it
   int number = 0;
   std::string valueName;  // what the candidate rules read
+  std::string what;       // "FTDI USB serial"
   std::string description;
 };
 
@@ -263,6 +264,7 @@ void NameDevice(TtyDevice& d, std::map<PortKind, int>& counters) {
     case PortKind::Mapped:
       return;  // keeps the port map's own words
   }
+  d.what = what;
   d.description = what + ", " + d.node;
 }
 
@@ -327,7 +329,8 @@ void AddMappedEntries(std::vector<TtyDevice>& devices, const PortMap& map) {
     d.node = d.path = e.path;
     d.id = e.id;
     d.number = e.number;
-    d.description = (e.description.empty() ? "port map entry" : e.description) + ", " + e.path;
+    d.what = e.description.empty() ? "port map entry" : e.description;
+    d.description = d.what + ", " + e.path;
     devices.push_back(std::move(d));
   }
 }
@@ -422,7 +425,7 @@ std::vector<std::string> TComPort::EnumeratePorts() {
     for (const auto& d : *devices) {
       const std::string name = d.number ? "COM" + std::to_string(d.number) : std::string();
       const std::string data = name.empty() ? d.node : name;
-      ScannedPort scanned{name, d.path, d.description, {}};
+      ScannedPort scanned{name, d.path, d.description, {}, d.node, d.what};
       if (!IsCandidate(d.valueName, probeAll == 1)) {
         Log("skip '" + d.valueName + " - " + data + "', no standard serial iterface !");
         scanned.problem = d.kind == PortKind::Infrared
@@ -458,20 +461,19 @@ std::vector<std::string> TComPort::EnumeratePorts() {
     for (int n = 1; n <= FallbackLastNumber; ++n) {
       const std::string name = "COM" + std::to_string(n);
       Log("creating handle to " + name + "...");
-      std::string path, description;
+      std::string path, what, description;
       if (n <= PortMap::MaxNumber) {
         auto entry = std::find_if(entries.begin(), entries.end(),
                                   [n](const PortMapEntry& e) { return e.number == n; });
         path = entry != entries.end() ? entry->path
                                       : DiscoveryRoots.dev + "/ttyS" + std::to_string(n - 1);
-        description =
-            (entry != entries.end() && !entry->description.empty() ? entry->description
-                                                                   : std::string("serial port")) +
-            ", " + path;
+        what = entry != entries.end() && !entry->description.empty() ? entry->description
+                                                                     : std::string("serial port");
+        description = what + ", " + path;
       }
       const Probe probe = prober.Run(path, "");
       const std::string shown = path.empty() ? name : path;
-      ScannedPort scanned{name, path, description, {}};
+      ScannedPort scanned{name, path, description, {}, path, what};
       if (probe.ok) {
         Log("creating handle to " + shown + " succeded!");
         PortList.push_back(name);
