@@ -28,7 +28,9 @@ std::string TComPort::NodeOf(const std::string& name) const {
   for (const auto& p : ScannedPorts)
     if (p.name == name && !p.node.empty()) return p.kind.empty() ? p.node : p.node + ", " + p.kind;
   const std::string path = DevicePath(name, Map(), DiscoveryRoots.dev);
-  return !path.empty() && access(path.c_str(), F_OK) == 0 ? path : std::string();
+  if (path.empty() || access(path.c_str(), F_OK) != 0) return {};
+  const auto entry = Map().Find(PortNumberFromName(name));
+  return entry && !entry->description.empty() ? path + ", " + entry->description : path;
 }
 
 std::vector<std::string> TComPort::UnusablePorts() const {
