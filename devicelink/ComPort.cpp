@@ -45,6 +45,16 @@ std::vector<std::string> TComPort::UnusablePorts() const {
   return lines;
 }
 
+std::string TComPort::UnusablePortsText(const std::string& lineBreak) const {
+  constexpr size_t MaxLines = 10;
+  const auto lines = UnusablePorts();
+  if (lines.empty()) return {};
+  std::string text = "Nicht verwendbare Schnittstellen:";
+  for (size_t i = 0; i < lines.size() && i < MaxLines; ++i) text += lineBreak + lines[i];
+  if (lines.size() > MaxLines) text += lineBreak + "...";
+  return text;
+}
+
 std::string DevicePath(const std::string& portName, const PortMap& map,
                        const std::string& devRoot) {
   const int n = TComPort::PortNumberFromName(portName);

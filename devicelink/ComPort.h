@@ -85,6 +85,9 @@ class TComPort {
   std::string NodeOf(const std::string& name) const;
   // Why each port of the last scan cannot be used, one line each: "COM3 – /dev/ttyUSB0: ...".
   std::vector<std::string> UnusablePorts() const;
+  // The same as one text for a box: a heading, then the lines (at most ten, then "..."); empty
+  // when the last scan found no unusable port.
+  std::string UnusablePortsText(const std::string& lineBreak) const;
 
   // The map that turns PortNumber into a device node; PortMap::Default() unless set.
   void SetPortMap(PortMap* map) { map_ = map; }

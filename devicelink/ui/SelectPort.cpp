@@ -129,12 +129,10 @@ bool SelectPort(TComPort& port, QWidget* parent) {
     combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
     combo->setEditText(text);
     update(text);
-    QStringList why;
-    for (const auto& line : port.UnusablePorts()) why << QString::fromStdString(line);
     if (items.isEmpty()) {
-      reasons->setText(why.isEmpty()
-                           ? QString("Es wurde keine serielle Schnittstelle gefunden.")
-                           : "Keine Schnittstelle ist verwendbar:\n" + why.join('\n'));
+      const std::string why = port.UnusablePortsText("\n");
+      reasons->setText(why.empty() ? QString("Es wurde keine serielle Schnittstelle gefunden.")
+                                   : QString::fromStdString(why));
       reasons->setGeometry(ReasonsMargin, DialogHeight, ReasonsWidth, 0);
       reasons->setFixedHeight(reasons->heightForWidth(ReasonsWidth));
       reasons->show();

@@ -229,7 +229,7 @@ class GuiPortsTest : public QObject {
       auto* reasons = dialog.findChild<QLabel*>("ReasonsLabel");
       QVERIFY(reasons->isVisible());
       QCOMPARE(reasons->text(),
-               QString("Keine Schnittstelle ist verwendbar:\n"
+               QString("Nicht verwendbare Schnittstellen:\n"
                        "COM1 – /dev/ttyS0 ist die Systemkonsole und wird nicht geöffnet.\n"
                        "COM3 – /dev/ttyUSB0: Zugriff verweigert (Fehler 13)."));
       QVERIFY(dialog.rect().contains(reasons->geometry()));
