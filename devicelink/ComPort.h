@@ -38,8 +38,8 @@ struct ScannedPort {
   std::string path;         // device node
   std::string description;  // "FTDI USB serial, /dev/ttyUSB0"
   std::string problem;      // why it is not in PortList; empty when it is
-  std::string node;         // the device file itself, "/dev/ttyUSB0"
-  std::string kind;         // what it is, "FTDI USB serial"
+  std::string node = {};    // the device file itself, "/dev/ttyUSB0"
+  std::string kind = {};    // what it is, "FTDI USB serial"
 };
 
 class TComPort {

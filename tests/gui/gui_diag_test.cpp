@@ -423,6 +423,23 @@ class GuiDiagTest : public QObject {
     QCOMPARE(rig.failures, QStringList());
   }
 
+  // A search ends with one line for each port it could not use.
+  void searchSumsUpTheUnusablePorts() {
+    Rig rig;
+    rig.AddSim(1, Silent());
+    const RawLine& raw = rig.AddLine(3);
+    TComPort other;
+    other.SetPortMap(&rig.map);
+    other.PortNumber = 3;
+    QVERIFY(other.Open());
+    rig.Click("Button1");
+    const QStringList lines = rig.Lines();
+    const QString last = lines.last();
+    QCOMPARE(lines.mid(lines.size() - 4, 3), (QStringList{"", "No Varnex connected !", ""}));
+    QVERIFY2(last.startsWith(Q("nicht verwendbar: COM3 – " + raw.Path() + ": ")), qPrintable(last));
+    QVERIFY2(last.contains("von einem anderen Programm benutzt"), qPrintable(last));
+  }
+
   // The manual open goes through the same refusal as every other open.
   void consoleIsNeverOpened() {
     Rig rig;
