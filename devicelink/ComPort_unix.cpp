@@ -23,6 +23,7 @@
 
 #include "ComPort.h"
 #include "Host.h"
+#include "LinuxPaths.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -129,11 +130,6 @@ PortUsers PortUsers::Gather(const std::string& procRoot) {
 }
 
 namespace {
-
-std::string RealPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
 
 std::string Named(const std::string& program, int pid) {
   return (program.empty() ? "?" : program) + " (PID " + std::to_string(pid) + ")";

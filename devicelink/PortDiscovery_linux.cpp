@@ -17,6 +17,7 @@
 
 #include "ComPort.h"
 #include "Host.h"
+#include "LinuxPaths.h"
 #include "PortMap.h"
 #include "misc_functions.h"
 
@@ -44,27 +45,9 @@ struct TtyDevice {
   std::string description;
 };
 
-std::string ReadAttr(const std::string& path) {
-  std::string text;
-  if (!ReadFileBytes(path, text)) return {};
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r'))
-    text.pop_back();
-  return text;
-}
-
 bool Exists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;
-}
-
-std::string RealPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-std::string Basename(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string Parent(const std::string& path) {

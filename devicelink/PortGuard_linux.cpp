@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "ComPort.h"
+#include "LinuxPaths.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -24,24 +25,6 @@ constexpr unsigned VirtualConsoleMajor = 4;
 constexpr unsigned VirtualConsoleMinorEnd = 64;
 constexpr unsigned TtyAuxMajor = 5;
 constexpr unsigned TtyAuxMinorEnd = 2;
-
-std::string ReadAttr(const std::string& path) {
-  std::string text;
-  if (!ReadFileBytes(path, text)) return {};
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r'))
-    text.pop_back();
-  return text;
-}
-
-std::string RealPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-std::string Basename(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool IsVirtualConsoleName(const std::string& name) {
   if (name == "console" || name == "tty") return true;
@@ -88,6 +71,24 @@ std::string ProgramOf(int pid, const std::string& procRoot) {
 }
 
 }  // namespace
+
+std::string ReadAttr(const std::string& path) {
+  std::string text;
+  if (!ReadFileBytes(path, text)) return {};
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r'))
+    text.pop_back();
+  return text;
+}
+
+std::string RealPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+std::string Basename(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::optional<PortRefusal> ConsoleRefusal(const std::string& path, const PortDiscoveryRoots& roots,
                                           const std::string& ttyName) {
