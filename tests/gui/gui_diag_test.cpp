@@ -1,4 +1,5 @@
 // The diagnostics window against simulated devices and bare lines on pseudo-terminals.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -490,6 +491,12 @@ class GuiDiagTest : public QObject {
     std::filesystem::create_symlink(line.Path(), node);
     QTRY_COMPARE_WITH_TIMEOUT(combo->model()->index(row, 1).data().toString(),
                               Q(node + ", Varnex USB adapter"), 1000);
+    if (!qEnvironmentVariableIsEmpty("VARNEX_SHOTS")) {
+      combo->showPopup();
+      combo->view()->window()->grab().save(qEnvironmentVariable("VARNEX_SHOTS") +
+                                           "/diag_port_list.png");
+      combo->hidePopup();
+    }
     std::filesystem::remove(node);
     QTRY_COMPARE_WITH_TIMEOUT(combo->model()->index(row, 1).data().toString(), QString(), 1000);
   }
