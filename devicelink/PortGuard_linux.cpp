@@ -24,10 +24,11 @@ namespace {
 constexpr unsigned VirtualConsoleMajor = 4;
 constexpr unsigned VirtualConsoleMinorEnd = 64;
 constexpr unsigned TtyAuxMajor = 5;
-constexpr unsigned TtyAuxMinorEnd = 2;
+constexpr unsigned TtyAuxTtyMinor = 0;
+constexpr unsigned TtyAuxConsoleMinor = 1;
 
 bool IsVirtualConsoleName(const std::string& name) {
-  if (name == "console" || name == "tty") return true;
+  if (name == "tty") return true;
   return name.size() > 3 && name.compare(0, 3, "tty") == 0 &&
          std::all_of(name.begin() + 3, name.end(), IsDigit);
 }
@@ -97,10 +98,14 @@ std::optional<PortRefusal> ConsoleRefusal(const std::string& path, const PortDis
   struct stat st {};
   const bool device = stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
   const unsigned major = device ? ::major(st.st_rdev) : 0, minor = device ? ::minor(st.st_rdev) : 0;
-  const bool virtualConsole =
-      (major == VirtualConsoleMajor && minor < VirtualConsoleMinorEnd) ||
-      (major == TtyAuxMajor && minor < TtyAuxMinorEnd) ||
-      std::any_of(names.begin(), names.end(), IsVirtualConsoleName);
+  // /dev/console is the kernel's console itself; /dev/tty and tty<n> are virtual consoles.
+  const bool systemConsole = (major == TtyAuxMajor && minor == TtyAuxConsoleMinor) ||
+                             std::find(names.begin(), names.end(), "console") != names.end();
+  if (systemConsole)
+    return PortRefusal{EBUSY, path + " ist die Systemkonsole und wird nicht geöffnet."};
+  const bool virtualConsole = (major == VirtualConsoleMajor && minor < VirtualConsoleMinorEnd) ||
+                              (major == TtyAuxMajor && minor == TtyAuxTtyMinor) ||
+                              std::any_of(names.begin(), names.end(), IsVirtualConsoleName);
   if (virtualConsole)
     return PortRefusal{EBUSY, path + " ist eine virtuelle Konsole und wird nicht geöffnet."};
   const auto consoles = KernelConsoles(roots.cmdline);
