@@ -16,15 +16,9 @@ int RunPorts(CliContext& ctx) {
     for (const auto& line : log) std::printf("%s\n", line.c_str());
     std::printf("\n");
   }
-  for (const auto& name : port.PortList) {
-    const std::string description = port.DescriptionOf(name);
-    std::printf("%-6s  %s\n", name.c_str(), description.c_str());
-  }
-  for (const auto& scanned : port.ScannedPorts) {
-    if (scanned.problem.empty()) continue;
-    const std::string name = scanned.name.empty() ? "-" : scanned.name;
-    std::printf("%-6s  not usable: %s\n", name.c_str(), scanned.problem.c_str());
-  }
+  for (const auto& name : port.PortList)
+    std::printf("%-6s  %s\n", name.c_str(), port.NodeOf(name).c_str());
+  for (const auto& line : port.UnusablePorts()) std::printf("not usable: %s\n", line.c_str());
   if (port.PortList.empty()) {
     std::fprintf(stderr, "varnexctl: no usable serial port found%s\n",
                  ctx.verbose ? "" : " (--verbose shows the scan)");

@@ -14,6 +14,13 @@ int RunSearch(CliContext& ctx) {
   link.Port.SetPortMap(&ctx.Map());
   const std::string folder = GetTempDir();
   const bool found = link.SearchDevice(folder);
+  if (!found && !ctx.verbose && link.Port.PortList.empty()) {
+    // The scan's every line says less than why each port was left out.
+    for (const auto& line : link.Port.UnusablePorts())
+      std::fprintf(stderr, "not usable: %s\n", line.c_str());
+    std::fprintf(stderr, "varnexctl: no usable serial port found (--verbose shows the scan)\n");
+    return ExitFailed;
+  }
   if (ctx.verbose || !found) {
     std::string log;
     if (!folder.empty() && ReadFileBytes(folder + "search_vnx.txt", log))

@@ -893,10 +893,14 @@ bool TMainForm::SearchCommand() {
                  CaptionVarnex, MsgIcon::Information);
       return true;
     }
-    if (MessageBox("Varnex wurde nicht gefunden !\r\nPrüfen Sie, ob das serielle Kabel korrekt "
-                   "angeschlossen ist und\r\ndas Gerät am ISDN-NTBA angeschlossen ist...\r\n"
-                   "Suche wiederholen ?",
-                   CaptionVarnex, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+    std::string text =
+        "Varnex wurde nicht gefunden !\r\nPrüfen Sie, ob das serielle Kabel korrekt "
+        "angeschlossen ist und\r\ndas Gerät am ISDN-NTBA angeschlossen ist...\r\n"
+        "Suche wiederholen ?";
+    // Why ports were left out, so that the user need not read the search log.
+    if (const std::string why = link_.Port.UnusablePortsText("\r\n"); !why.empty())
+      text += "\r\n\r\n" + why;
+    if (MessageBox(text, CaptionVarnex, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
       return false;
   }
 }

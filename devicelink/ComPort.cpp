@@ -1,5 +1,7 @@
 #include "ComPort.h"
 
+#include <unistd.h>
+
 #include "PortMap.h"
 #include "misc_functions.h"
 
@@ -20,6 +22,37 @@ std::string TComPort::DescriptionOf(const std::string& name) const {
   for (const auto& p : ScannedPorts)
     if (p.name == name) return p.description;
   return {};
+}
+
+std::string TComPort::NodeOf(const std::string& name) const {
+  for (const auto& p : ScannedPorts)
+    if (p.name == name && !p.node.empty()) return p.kind.empty() ? p.node : p.node + ", " + p.kind;
+  const std::string path = DevicePath(name, Map(), DiscoveryRoots.dev);
+  if (path.empty() || access(path.c_str(), F_OK) != 0) return {};
+  const auto entry = Map().Find(PortNumberFromName(name));
+  return entry && !entry->description.empty() ? path + ", " + entry->description : path;
+}
+
+std::vector<std::string> TComPort::UnusablePorts() const {
+  std::vector<std::string> lines;
+  for (const auto& p : ScannedPorts) {
+    if (p.problem.empty()) continue;
+    // Most reasons begin with the node already.
+    const bool named = p.problem.rfind(p.node, 0) == 0 || p.problem.rfind(p.path, 0) == 0;
+    lines.push_back((p.name.empty() ? "" : p.name + " – ") +
+                    (named ? p.problem : p.node + ": " + p.problem));
+  }
+  return lines;
+}
+
+std::string TComPort::UnusablePortsText(const std::string& lineBreak) const {
+  constexpr size_t MaxLines = 10;
+  const auto lines = UnusablePorts();
+  if (lines.empty()) return {};
+  std::string text = "Nicht verwendbare Schnittstellen:";
+  for (size_t i = 0; i < lines.size() && i < MaxLines; ++i) text += lineBreak + lines[i];
+  if (lines.size() > MaxLines) text += lineBreak + "...";
+  return text;
 }
 
 std::string DevicePath(const std::string& portName, const PortMap& map,

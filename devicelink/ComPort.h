@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ constexpr const char* VarnexUsbProductId = "D8E1";
 struct PortDiscoveryRoots {
   std::string sysfs = "/sys";
   std::string dev = "/dev";
+  std::string proc = "/proc";                  // other processes' open files
+  std::string lock = "/run/lock";              // UUCP lock files "LCK..<node>"
+  std::string cmdline = "/proc/cmdline";       // the kernel's "console=" names
 };
 
 // One port the last scan looked at, usable or not.
@@ -34,6 +38,8 @@ struct ScannedPort {
   std::string path;         // device node
   std::string description;  // "FTDI USB serial, /dev/ttyUSB0"
   std::string problem;      // why it is not in PortList; empty when it is
+  std::string node = {};    // the device file itself, "/dev/ttyUSB0"
+  std::string kind = {};    // what it is, "FTDI USB serial"
 };
 
 class TComPort {
@@ -74,6 +80,14 @@ class TComPort {
   uint8_t FtdiPortNumber(const std::string& vid, const std::string& pid);
   // What the last scan knows about a port name, "FTDI USB serial, /dev/ttyUSB0"; empty if none.
   std::string DescriptionOf(const std::string& name) const;
+  // The device file and what it is, as port lists show them beside a name: "/dev/ttyUSB0, FTDI
+  // USB serial"; for a name the last scan did not see, the port map's node when it exists.
+  std::string NodeOf(const std::string& name) const;
+  // Why each port of the last scan cannot be used, one line each: "COM3 – /dev/ttyUSB0: ...".
+  std::vector<std::string> UnusablePorts() const;
+  // The same as one text for a box: a heading, then the lines (at most ten, then "..."); empty
+  // when the last scan found no unusable port.
+  std::string UnusablePortsText(const std::string& lineBreak) const;
 
   // The map that turns PortNumber into a device node; PortMap::Default() unless set.
   void SetPortMap(PortMap* map) { map_ = map; }
@@ -84,9 +98,11 @@ class TComPort {
   std::string PortPath() const;
 
   // Opens and configures the port (raw, exclusive, DTR and RTS low). False when no port is
-  // chosen, it is already open, the node cannot be opened, or the line settings are refused
-  // (then the port stays open).
+  // chosen, it is already open, the node is a console or a UART without hardware, another
+  // program holds it or its lock file, the node cannot be opened, or the line settings are
+  // refused (then the port stays open). ErrorDetail says why.
   bool Open();
+  // Gives the port free again (exclusive mode, lock file) and closes it.
   bool Close();
   // Takes every queued byte without waiting: the count, 0 when none, -1 when more are queued
   // than capacity (they stay queued), -2 when closed, -3 when the read fails (device gone).
@@ -109,6 +125,8 @@ class TComPort {
  private:
   PortMap* map_ = nullptr;
   bool hungUp_ = false;
+  std::string lockFile_;  // the UUCP lock this port took; empty when none
+  void ReleaseLock();
 };
 
 // The device node behind a port name "COM<n>": the port map's entry, else the legacy UART
@@ -119,7 +137,10 @@ std::string DevicePath(const std::string& portName, const PortMap& map,
 // "<tick count>: <text>", the form of every scan and search log line.
 std::string TickLine(const std::string& text);
 
-// Words for why a device node could not be opened: the system's text plus what to do about it.
+// The system's reason for an error code in German, with its number: "Zugriff verweigert
+// (Fehler 13)". Codes a serial port user rarely meets keep the system's own text.
+std::string SystemErrorText(int error);
+// Words for why a device node could not be opened: the reason plus what to do about it.
 std::string DescribeOpenError(const std::string& path, int error);
 // The programs that have the device node open, "ModemManager (PID 712)", empty when unknown.
 std::string FindPortHolders(const std::string& path);
@@ -128,8 +149,10 @@ std::string FindPortHolders(const std::string& path);
 // this user may look into; this process is left out).
 class PortUsers {
  public:
-  static PortUsers Gather();
-  // The programs that hold the node (or the node a link points to) open, "brltty (PID 80)".
+  static PortUsers Gather(const std::string& procRoot = "/proc");
+  // The programs that hold the node (or the node a link points to) open, "brltty (PID 80)",
+  // matched by device number. For a pseudo-terminal, whoever holds its master side (the
+  // program that made it) does not count.
   std::string HoldersOf(const std::string& path) const;
   // The programs whose controlling terminal the node is: a terminal someone types into.
   std::string TerminalOf(const std::string& path) const;
@@ -137,13 +160,39 @@ class PortUsers {
   std::string KnownGrabbers() const;
 
  private:
+  struct OpenDevice {
+    std::string path;               // what the descriptor's link names
+    unsigned long long rdev = 0;    // device number of a character device, else 0
+    int ptyMaster = -1;             // index of the pseudo-terminal whose master this is
+  };
   struct Process {
     int pid = 0;
     std::string program;
     unsigned long long terminal = 0;  // tty_nr of /proc/<pid>/stat; 0 = none
-    std::vector<std::string> devices;  // open files below /dev
+    std::vector<OpenDevice> devices;  // open files below /dev
   };
   std::vector<Process> processes_;
 };
+
+// Why a device node must not be opened at all, whoever asks: a console, a virtual console or a
+// legacy UART node without a UART. `ttyName` is the kernel's name when the caller knows it.
+struct PortRefusal {
+  int error = 0;     // EBUSY for consoles, EIO for a missing UART
+  std::string text;  // "/dev/ttyS0 ist die Systemkonsole und wird nicht geöffnet."
+};
+std::optional<PortRefusal> ConsoleRefusal(const std::string& path, const PortDiscoveryRoots& roots,
+                                          const std::string& ttyName = "");
+// Why the node must not be opened now: ConsoleRefusal, another program holding it (a terminal
+// someone types into included), or another program's live UUCP lock.
+std::optional<PortRefusal> UseRefusal(const std::string& path, const PortDiscoveryRoots& roots,
+                                      const PortUsers& users, const std::string& ttyName = "");
+// A live UUCP lock of another process on the node: "minicom (PID 812)"; a stale lock (its
+// process is gone) is removed. Empty when the node is free.
+std::string UucpLockHolder(const std::string& path, const PortDiscoveryRoots& roots);
+// Takes the UUCP lock of the node; false when another live process holds it (`holder` names
+// it). `lockFile` is the lock made, empty when the lock folder cannot be written: then the port
+// goes without one.
+bool TakeUucpLock(const std::string& path, const PortDiscoveryRoots& roots, std::string& lockFile,
+                  std::string& holder);
 
 }  // namespace varnex

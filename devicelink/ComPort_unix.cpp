@@ -23,6 +23,7 @@
 
 #include "ComPort.h"
 #include "Host.h"
+#include "LinuxPaths.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -31,6 +32,10 @@ namespace {
 
 // How long a write may wait for room in the driver's queue before it counts as failed.
 constexpr int WriteRoomTimeoutMs = 2000;
+
+// Pseudo-terminal slaves (UNIX98_PTY_SLAVE_MAJOR and the seven majors after it).
+constexpr unsigned PtySlaveMajorFirst = 136;
+constexpr unsigned PtySlaveMajorLast = 143;
 
 speed_t SpeedFor(uint32_t baud) {
   static const std::array<std::pair<uint32_t, speed_t>, 14> speeds{{{300, B300},
@@ -71,9 +76,9 @@ void RequestLowLatency(int fd) {
 
 }  // namespace
 
-PortUsers PortUsers::Gather() {
+PortUsers PortUsers::Gather(const std::string& procRoot) {
   PortUsers users;
-  DIR* proc = opendir("/proc");
+  DIR* proc = opendir(procRoot.c_str());
   if (!proc) return users;
   const int self = getpid();
   char target[4096];
@@ -83,7 +88,7 @@ PortUsers PortUsers::Gather() {
     Process process;
     process.pid = std::stoi(pid);
     if (process.pid == self) continue;
-    const std::string base = "/proc/" + pid;
+    const std::string base = procRoot + "/" + pid;
     ReadFileBytes(base + "/comm", process.program);
     while (!process.program.empty() &&
            (process.program.back() == '\n' || process.program.back() == '\r'))
@@ -100,10 +105,19 @@ PortUsers PortUsers::Gather() {
     if (DIR* fds = opendir((base + "/fd").c_str())) {
       while (dirent* f = readdir(fds)) {
         if (f->d_name[0] == '.') continue;
-        const ssize_t n =
-            readlink((base + "/fd/" + f->d_name).c_str(), target, sizeof target - 1);
-        if (n > 5 && std::strncmp(target, "/dev/", 5) == 0)
-          process.devices.emplace_back(target, static_cast<size_t>(n));
+        const std::string fd = base + "/fd/" + f->d_name;
+        const ssize_t n = readlink(fd.c_str(), target, sizeof target - 1);
+        if (n <= 5 || std::strncmp(target, "/dev/", 5) != 0) continue;
+        OpenDevice device{std::string(target, static_cast<size_t>(n))};
+        struct stat st {};
+        if (::stat(fd.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) device.rdev = st.st_rdev;
+        if (device.path == "/dev/ptmx" || device.path == "/dev/pts/ptmx") {
+          std::string info;
+          ReadFileBytes(base + "/fdinfo/" + f->d_name, info);
+          if (const size_t at = info.find("tty-index:"); at != std::string::npos)
+            device.ptyMaster = std::atoi(info.c_str() + at + 10);
+        }
+        process.devices.push_back(std::move(device));
       }
       closedir(fds);
     }
@@ -117,11 +131,6 @@ PortUsers PortUsers::Gather() {
 
 namespace {
 
-std::string RealPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
 std::string Named(const std::string& program, int pid) {
   return (program.empty() ? "?" : program) + " (PID " + std::to_string(pid) + ")";
 }
@@ -134,11 +143,24 @@ void Join(std::string& list, const std::string& item) {
 }  // namespace
 
 std::string PortUsers::HoldersOf(const std::string& path) const {
+  struct stat st {};
+  const bool device = stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
   const std::string real = RealPath(path);
+  const unsigned major = device ? ::major(st.st_rdev) : 0;
+  const int ptyIndex = device && major >= PtySlaveMajorFirst && major <= PtySlaveMajorLast
+                           ? static_cast<int>((major - PtySlaveMajorFirst) * 256 +
+                                              ::minor(st.st_rdev))
+                           : -1;
   std::string result;
-  for (const auto& p : processes_)
-    if (std::find(p.devices.begin(), p.devices.end(), real) != p.devices.end())
+  for (const auto& p : processes_) {
+    auto holds = [&](const OpenDevice& d) {
+      return device ? d.rdev == st.st_rdev : d.path == real;
+    };
+    auto owns = [&](const OpenDevice& d) { return ptyIndex >= 0 && d.ptyMaster == ptyIndex; };
+    if (std::any_of(p.devices.begin(), p.devices.end(), holds) &&
+        std::none_of(p.devices.begin(), p.devices.end(), owns))
       Join(result, Named(p.program, p.pid));
+  }
   return result;
 }
 
@@ -167,8 +189,46 @@ std::string PortUsers::KnownGrabbers() const {
 
 std::string FindPortHolders(const std::string& path) { return PortUsers::Gather().HoldersOf(path); }
 
+std::string SystemErrorText(int error) {
+  const char* german = nullptr;
+  switch (error) {
+    case EACCES: german = "Zugriff verweigert"; break;
+    case EPERM: german = "Vorgang nicht erlaubt"; break;
+    case EBUSY: german = "Gerät oder Ressource belegt"; break;
+    case ENOENT: german = "Gerätedatei nicht vorhanden"; break;
+    case ENODEV: german = "Gerät nicht mehr vorhanden"; break;
+    case ENXIO: german = "Gerät nicht erreichbar"; break;
+    case EIO: german = "Ein-/Ausgabefehler"; break;
+    case ENOTTY: german = "keine serielle Schnittstelle (kein Terminal)"; break;
+    default: break;
+  }
+  return (german ? std::string(german) : ErrnoText(error)) + " (Fehler " + std::to_string(error) +
+         ")";
+}
+
+namespace {
+
+std::string BusyText(const std::string& path, const std::string& holders,
+                     const PortUsers& users) {
+  std::string text = path + ": " + SystemErrorText(EBUSY) + ".";
+  text += " Die Schnittstelle wird von einem anderen Programm benutzt";
+  text += holders.empty() ? "." : ": " + holders + ".";
+  // Without the right to look into other users' processes the holder stays unknown; these
+  // two are the usual suspects for USB adapters.
+  if (const std::string grabbers = users.KnownGrabbers(); holders.empty() && !grabbers.empty())
+    text += " Auf diesem Rechner läuft " + grabbers +
+            ", das USB-Seriell-Adapter gern für sich belegt.";
+  return text;
+}
+
+}  // namespace
+
 std::string DescribeOpenError(const std::string& path, int error) {
-  std::string text = path + ": " + ErrnoText(error) + ".";
+  if (error == EBUSY || error == EWOULDBLOCK) {
+    const PortUsers users = PortUsers::Gather();
+    return BusyText(path, users.HoldersOf(path), users);
+  }
+  std::string text = path + ": " + SystemErrorText(error) + ".";
   switch (error) {
     case EACCES:
     case EPERM: {
@@ -191,19 +251,6 @@ std::string DescribeOpenError(const std::string& path, int error) {
       }
       break;
     }
-    case EBUSY:
-    case EWOULDBLOCK: {
-      const PortUsers users = PortUsers::Gather();
-      const std::string holders = users.HoldersOf(path);
-      text += " Die Schnittstelle wird von einem anderen Programm benutzt";
-      text += holders.empty() ? "." : ": " + holders + ".";
-      // Without the right to look into other users' processes the holder stays unknown; these
-      // two are the usual suspects for USB adapters.
-      if (const std::string grabbers = users.KnownGrabbers(); holders.empty() && !grabbers.empty())
-        text += " Auf diesem Rechner läuft " + grabbers +
-                ", das USB-Seriell-Adapter gern für sich belegt.";
-      break;
-    }
     case ENOENT:
     case ENODEV:
     case ENXIO:
@@ -218,6 +265,18 @@ std::string DescribeOpenError(const std::string& path, int error) {
   return text;
 }
 
+std::optional<PortRefusal> UseRefusal(const std::string& path, const PortDiscoveryRoots& roots,
+                                      const PortUsers& users, const std::string& ttyName) {
+  if (auto refusal = ConsoleRefusal(path, roots, ttyName)) return refusal;
+  std::string holders = users.HoldersOf(path);
+  // A pseudo-terminal that is someone's controlling terminal is typed into even when the
+  // process keeps no descriptor of it.
+  if (holders.empty()) holders = users.TerminalOf(path);
+  if (holders.empty()) holders = UucpLockHolder(path, roots);
+  if (holders.empty()) return std::nullopt;
+  return PortRefusal{EBUSY, BusyText(path, holders, users)};
+}
+
 bool TComPort::Open() {
   PortName = "COM" + std::to_string(PortNumber);
   if (PortNumber == 0 || IsOpen()) return false;
@@ -226,18 +285,29 @@ bool TComPort::Open() {
   ErrorDetail.clear();
   hungUp_ = false;
   const std::string path = PortPath();
+  auto refuse = [&](const std::string& detail) {
+    StatusText = "Error while opening handle to COM" + std::to_string(PortNumber) + ".";
+    ErrorDetail = detail;
+    return false;
+  };
+  // TIOCEXCL keeps out other users only, and programs that never set it share the line without
+  // a word: look for every other holder first, root included.
+  if (auto refusal = UseRefusal(path, DiscoveryRoots, PortUsers::Gather(DiscoveryRoots.proc)))
+    return refuse(refusal->text);
+  std::string holder;
+  if (!TakeUucpLock(path, DiscoveryRoots, lockFile_, holder))
+    return refuse(BusyText(path, holder, PortUsers{}));
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   int error = errno;
-  // TIOCEXCL keeps other users out but not root; the lock keeps out our own programs as root.
+  // The descriptor lock keeps out our own programs, also as root.
   if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
     error = errno == EWOULDBLOCK ? EBUSY : errno;
     ::close(fd);
     fd = -1;
   }
   if (fd < 0) {
-    StatusText = "Error while opening handle to COM" + std::to_string(PortNumber) + ".";
-    ErrorDetail = DescribeOpenError(path, error);
-    return false;
+    ReleaseLock();
+    return refuse(DescribeOpenError(path, error));
   }
   Handle = fd;
   ioctl(fd, TIOCEXCL);
@@ -283,12 +353,21 @@ bool TComPort::Open() {
   return true;
 }
 
+void TComPort::ReleaseLock() {
+  if (!lockFile_.empty()) unlink(lockFile_.c_str());
+  lockFile_.clear();
+}
+
 bool TComPort::Close() {
   if (IsOpen()) {
+    // The exclusive mode belongs to the terminal, not to our descriptor: a program that keeps
+    // the terminal open (the simulator) would otherwise keep everyone but root out after us.
+    ioctl(Handle, TIOCNXCL);
     // The descriptor is released even when close reports an error; keeping it would only
     // lead to closing a number that may already belong to another file.
     ::close(Handle);
   }
+  ReleaseLock();
   Handle = InvalidHandle;
   PortName.clear();
   hungUp_ = false;

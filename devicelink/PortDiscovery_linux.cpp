@@ -17,6 +17,7 @@
 
 #include "ComPort.h"
 #include "Host.h"
+#include "LinuxPaths.h"
 #include "PortMap.h"
 #include "misc_functions.h"
 
@@ -26,10 +27,6 @@ namespace {
 
 // The probing without a device list goes one past the last COM number, like the original.
 constexpr int FallbackLastNumber = 256;
-
-// Pseudo-terminal slaves (UNIX98_PTY_SLAVE_MAJOR and the seven majors after it).
-constexpr unsigned PtySlaveMajorFirst = 136;
-constexpr unsigned PtySlaveMajorLast = 143;
 
 enum class PortKind { Uart, UsbSerial, Bluetooth, Infrared, Other, Mapped };
 
@@ -44,30 +41,13 @@ struct TtyDevice {
   bool noUart = false;  // legacy UART node with no UART behind it
   int number = 0;
   std::string valueName;  // what the candidate rules read
+  std::string what;       // "FTDI USB serial"
   std::string description;
 };
-
-std::string ReadAttr(const std::string& path) {
-  std::string text;
-  if (!ReadFileBytes(path, text)) return {};
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r'))
-    text.pop_back();
-  return text;
-}
 
 bool Exists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;
-}
-
-std::string RealPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-std::string Basename(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string Parent(const std::string& path) {
@@ -267,6 +247,7 @@ void NameDevice(TtyDevice& d, std::map<PortKind, int>& counters) {
     case PortKind::Mapped:
       return;  // keeps the port map's own words
   }
+  d.what = what;
   d.description = what + ", " + d.node;
 }
 
@@ -331,7 +312,8 @@ void AddMappedEntries(std::vector<TtyDevice>& devices, const PortMap& map) {
     d.node = d.path = e.path;
     d.id = e.id;
     d.number = e.number;
-    d.description = (e.description.empty() ? "port map entry" : e.description) + ", " + e.path;
+    d.what = e.description.empty() ? "port map entry" : e.description;
+    d.description = d.what + ", " + e.path;
     devices.push_back(std::move(d));
   }
 }
@@ -348,28 +330,16 @@ class Prober {
  public:
   explicit Prober(const PortDiscoveryRoots& roots) : roots_(roots) {}
 
-  Probe Run(const std::string& path, const std::string& ttyName, bool noUart) {
+  Probe Run(const std::string& path, const std::string& ttyName) {
     if (path.empty()) return {false, ENOENT, "keine Gerätedatei"};
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
       const int error = errno;
       return {false, error, DescribeOpenError(path, error)};
     }
-    const std::string classDir =
-        roots_.sysfs + "/class/tty/" + (ttyName.empty() ? Basename(RealPath(path)) : ttyName);
-    if (noUart || ReadAttr(classDir + "/type") == "0")
-      return {false, EIO,
-              path + ": kein UART hinter diesem Anschluss (sysfs type 0), nicht geöffnet."};
-    if (ReadAttr(classDir + "/console") == "Y")
-      return {false, EBUSY, path + ": Systemkonsole des Kernels, nicht geöffnet."};
-    const unsigned major = ::major(st.st_rdev);
-    const bool pty =
-        S_ISCHR(st.st_mode) && major >= PtySlaveMajorFirst && major <= PtySlaveMajorLast;
-    if (!users_) users_ = PortUsers::Gather();
-    // A pseudo-terminal is always held by whoever made it (the simulator); it is in use only
-    // when it is someone's controlling terminal.
-    const std::string users = pty ? users_->TerminalOf(path) : users_->HoldersOf(path);
-    if (!users.empty()) return Busy(path);
+    if (!users_) users_ = PortUsers::Gather(roots_.proc);
+    if (auto refusal = UseRefusal(path, roots_, *users_, ttyName))
+      return {false, refusal->error, refusal->text};
     const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       const int error = errno;
@@ -438,7 +408,7 @@ std::vector<std::string> TComPort::EnumeratePorts() {
     for (const auto& d : *devices) {
       const std::string name = d.number ? "COM" + std::to_string(d.number) : std::string();
       const std::string data = name.empty() ? d.node : name;
-      ScannedPort scanned{name, d.path, d.description, {}};
+      ScannedPort scanned{name, d.path, d.description, {}, d.node, d.what};
       if (!IsCandidate(d.valueName, probeAll == 1)) {
         Log("skip '" + d.valueName + " - " + data + "', no standard serial iterface !");
         scanned.problem = d.kind == PortKind::Infrared
@@ -451,7 +421,7 @@ std::vector<std::string> TComPort::EnumeratePorts() {
       const Probe probe =
           name.empty() && !d.noUart
               ? Probe{false, ENOSPC, "keine freie COM-Nummer in der Port-Liste"}
-              : prober.Run(d.path, d.kind == PortKind::Mapped ? "" : d.tty, d.noUart);
+              : prober.Run(d.path, d.kind == PortKind::Mapped ? "" : d.tty);
       if (!probe.ok) {
         Log("creating Handle to '" + data + "'  failed! " + Failure(probe));
         scanned.problem = probe.detail;
@@ -474,20 +444,19 @@ std::vector<std::string> TComPort::EnumeratePorts() {
     for (int n = 1; n <= FallbackLastNumber; ++n) {
       const std::string name = "COM" + std::to_string(n);
       Log("creating handle to " + name + "...");
-      std::string path, description;
+      std::string path, what, description;
       if (n <= PortMap::MaxNumber) {
         auto entry = std::find_if(entries.begin(), entries.end(),
                                   [n](const PortMapEntry& e) { return e.number == n; });
         path = entry != entries.end() ? entry->path
                                       : DiscoveryRoots.dev + "/ttyS" + std::to_string(n - 1);
-        description =
-            (entry != entries.end() && !entry->description.empty() ? entry->description
-                                                                   : std::string("serial port")) +
-            ", " + path;
+        what = entry != entries.end() && !entry->description.empty() ? entry->description
+                                                                     : std::string("serial port");
+        description = what + ", " + path;
       }
-      const Probe probe = prober.Run(path, "", false);
+      const Probe probe = prober.Run(path, "");
       const std::string shown = path.empty() ? name : path;
-      ScannedPort scanned{name, path, description, {}};
+      ScannedPort scanned{name, path, description, {}, path, what};
       if (probe.ok) {
         Log("creating handle to " + shown + " succeded!");
         PortList.push_back(name);

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "Messages.h"
+#include "PortLists.h"
 #include "PortMap.h"
 #include "Protocol.h"
 #include "QtHost.h"
@@ -152,6 +153,16 @@ TZptDiagMainForm::TZptDiagMainForm(DiagSetup setup, QWidget* parent)
   // Only the user's choice runs the change action; selecting in code does not.
   connect(ComboBox1, &QComboBox::activated, this, &TZptDiagMainForm::ComboBox1Change);
   connect(Timer1, &QTimer::timeout, this, &TZptDiagMainForm::Timer1Timer);
+  auto* watcher = new PortWatcher(setup_.roots.dev, this);
+  connect(watcher, &PortWatcher::PortsChanged, this, &TZptDiagMainForm::PortsChanged);
+}
+
+void TZptDiagMainForm::PortsChanged() {
+  // A search or query is between its own scan and its use of the list; the next change or
+  // search brings the list up to date.
+  if (busy_) return;
+  link_.Port.EnumeratePorts();
+  FillPortItems();
 }
 
 TZptDiagMainForm::~TZptDiagMainForm() = default;
@@ -191,6 +202,7 @@ void TZptDiagMainForm::FillPortItems() {
     if (entry.number > PortItems) items << QString("COM%1").arg(entry.number);
   ComboBox1->clear();
   ComboBox1->addItems(items);
+  ShowPortNodes(ComboBox1, link_.Port);
   ComboBox1->setCurrentIndex(std::max(0, static_cast<int>(ComboBox1->findText(current))));
 }
 
@@ -263,6 +275,7 @@ void TZptDiagMainForm::Button1Click() {
   AddLine(found ? "\r\n" + std::string(DeviceName) + " connected at COM" +
                       std::to_string(link_.Port.PortNumber) + "\r\n"
                 : "\r\nNo " + std::string(DeviceName) + " connected !\r\n");
+  for (const auto& line : link_.Port.UnusablePorts()) AddLine("nicht verwendbar: " + line);
 }
 
 void TZptDiagMainForm::Button3Click() {
@@ -270,6 +283,8 @@ void TZptDiagMainForm::Button3Click() {
   if (n == 0) return;
   const std::string opening = "öffne Com" + std::to_string(n) + "...";
   AddLine(opening);
+  if (const std::string node = link_.Port.NodeOf("COM" + std::to_string(n)); !node.empty())
+    AddLine("Com" + std::to_string(n) + " – " + node);
   link_.Port.PortNumber = n;
   if (link_.Port.Open()) {
     ShowOpen(true);
@@ -340,14 +355,17 @@ void TZptDiagMainForm::Button8Click() {
     }
   }
   if (!open_) return;
-  // The query released the port; the manual session gets it back.
+  // The query released the port; the manual session gets it back with the wake-up lines as
+  // its open left them (RTS high).
   const std::string opening = "öffne Com" + std::to_string(SelectedNumber()) + "...";
   if (link_.Port.IsOpen() || link_.Port.Open()) {
+    link_.Port.SetControlLines(true, false);
     Timer1->start();
     return;
   }
   if (link_.Port.IsOpen()) link_.Port.Close();
   ShowOpen(false);
+  AddLine(opening);
   AddLine(opening + "   Error");
   if (!link_.Port.ErrorDetail.empty()) AddLine(link_.Port.ErrorDetail);
 }

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "Host.h"
+#include "PortLists.h"
 #include "ProgramHome.h"
 #include "QtHost.h"
 #include "SelectPort.h"
@@ -150,9 +151,18 @@ TForm1::TForm1(Tfixmsg_form& fixMessages, Tsound_splash_form& notice, QWidget* p
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+  ShowPortNodes(ComboBox1, link_.Port);
+  auto* watcher = new PortWatcher(link_.Port.DiscoveryRoots.dev, this);
+  connect(watcher, &PortWatcher::PortsChanged, this, &TForm1::PortsChanged);
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::PortsChanged() {
+  if (uploading_) return;  // the upload's own scan is in use
+  link_.Port.EnumeratePorts();
+  ShowPortNodes(ComboBox1, link_.Port);
+}
 
 void TForm1::BuildControls() {
   auto* layout = new QVBoxLayout(this);

@@ -61,6 +61,7 @@ class TForm1 : public QWidget {
   void Button5Click();
 
  private:
+  void PortsChanged();  // a device node came or went: show the ports' device files anew
   void BuildControls();
   bool Start();
   // Lists the samples of the catalogue with their A-law files and reports the capacity; adds

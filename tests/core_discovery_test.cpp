@@ -97,6 +97,9 @@ class FakeSystem {
     ClassEntry(device + "/tty/" + tty, tty, device);
   }
 
+  // Marks the tty as the kernel's console, as sysfs shows it.
+  void Console(const std::string& tty) { Write(Sys() + "/class/tty/" + tty + "/console", "Y\n"); }
+
   // A tty without hardware: virtual consoles, rfcomm and ircomm links.
   void AddVirtual(const std::string& tty) {
     ClassEntry(Sys() + "/devices/virtual/tty/" + tty, tty, "");
@@ -125,8 +128,15 @@ class FakeSystem {
 
   void Attach(TComPort& port) {
     port.SetPortMap(&map_);
-    port.DiscoveryRoots = {Sys(), Dev()};
+    port.DiscoveryRoots = Roots();
   }
+  // The machine's own kernel command line may name a console; this one names none unless asked.
+  PortDiscoveryRoots Roots() const {
+    PortDiscoveryRoots roots{Sys(), Dev()};
+    roots.cmdline = dir_.Path() + "cmdline";
+    return roots;
+  }
+  void KernelCommandLine(const std::string& text) { Write(dir_.Path() + "cmdline", text); }
 
  private:
   static std::string Basename(const std::string& p) { return fs::path(p).filename().string(); }
@@ -188,41 +198,6 @@ std::string Joined(const std::vector<std::string>& texts) {
   for (const auto& t : texts) all += t + "\n";
   return all;
 }
-
-// A child process "sleep" that holds `path` open (as its controlling terminal when asked), ended
-// with the object.
-class Holder {
- public:
-  Holder(const std::string& path, bool controllingTerminal) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (controllingTerminal) setsid();
-      const int fd = open(path.c_str(), O_RDONLY | (controllingTerminal ? 0 : O_NOCTTY));
-      if (fd < 0) _exit(1);
-      dup2(fd, 0);
-      execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
-      _exit(1);
-    }
-    // Ready once the program runs as "sleep" with the node on its standard input.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (pid_ > 0 && std::chrono::steady_clock::now() < end) {
-      std::string comm;
-      ReadFileBytes("/proc/" + std::to_string(pid_) + "/comm", comm);
-      if (comm == "sleep\n") break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  ~Holder() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  int Pid() const { return pid_; }
-
- private:
-  pid_t pid_ = -1;
-};
 
 TEST(Discovery, DeviceOrderIsKeptAndTheFirstUsbAdapterIsTheVirtualPort) {
   FakeSystem sys;
@@ -424,6 +399,71 @@ TEST(Discovery, WhenEveryListedPortIsBusyTheFallbackListsWhatOpens) {
   EXPECT_EQ(port.PortList, std::vector<std::string>{"COM2"}) << Joined(texts);
 }
 
+// Open itself refuses them, so the scan, its probing without a device list and a manual open all
+// leave them alone.
+TEST(Discovery, ConsolesAndUartNodesWithoutHardwareAreNeverOpened) {
+  FakeSystem sys;
+  sys.AddUart("ttyS0");
+  const std::string console = sys.Node("ttyS0");
+  sys.Console("ttyS0");
+  sys.AddUart("ttyS1", "0");
+  const std::string noUart = sys.Node("ttyS1");
+  sys.AddUart("ttyS2");
+  const std::string named = sys.Node("ttyS2");
+  sys.KernelCommandLine("quiet console=ttyS2,115200n8 console=tty0\n");
+  sys.AddVirtual("tty1");
+  const std::string virtualConsole = sys.Node("tty1");
+  sys.AddUsb("ttyUSB0", "ftdi_sio", "0403", "6001", "A1");
+  sys.Node("ttyUSB0");
+  ProbeAll settings(1);
+
+  const std::pair<std::string, std::string> refused[] = {
+      {console, console + " ist die Systemkonsole und wird nicht geöffnet."},
+      {noUart, noUart + ": kein UART hinter diesem Anschluss (sysfs type 0)"},
+      {named, named + " ist die Systemkonsole und wird nicht geöffnet."},
+      {virtualConsole, virtualConsole + " ist eine virtuelle Konsole und wird nicht geöffnet."},
+  };
+  PortMap manual("");
+  for (size_t i = 0; i < std::size(refused); ++i) {
+    const int number = static_cast<int>(i) + 11;
+    ASSERT_TRUE(manual.Put(number, "manual" + std::to_string(number), refused[i].first, ""));
+    TComPort port;
+    port.SetPortMap(&manual);
+    port.DiscoveryRoots = sys.Roots();
+    port.PortNumber = static_cast<uint8_t>(number);
+    EXPECT_FALSE(port.Open()) << refused[i].first;
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.StatusText, "Error while opening handle to COM" + std::to_string(number) + ".");
+    EXPECT_EQ(port.ErrorDetail.rfind(refused[i].second, 0), 0u) << port.ErrorDetail;
+  }
+
+  TComPort scan;
+  sys.Attach(scan);
+  scan.EnumeratePorts();
+  ASSERT_EQ(scan.PortList.size(), 1u) << "only the USB adapter";
+  EXPECT_NE(scan.DescriptionOf(scan.PortList[0]).find("USB serial"), std::string::npos);
+  // With the adapter taken the scan probes COM1 to COM256 by number: still none of them.
+  TComPort other;
+  sys.Attach(other);
+  other.PortNumber = TComPort::PortNumberFromName(scan.PortList[0]);
+  ASSERT_TRUE(other.Open());
+  const auto texts = Texts(scan.EnumeratePorts());
+  ASSERT_TRUE(Has(texts, "trying to detect ComDevices (up to Com256) without device list..."));
+  EXPECT_TRUE(scan.PortList.empty()) << Joined(texts);
+  for (const char* line : {"creating handle to COM1...", "creating handle to COM2...",
+                           "creating handle to COM3..."})
+    EXPECT_TRUE(Has(texts, line)) << line;
+  EXPECT_TRUE(Has(texts, "creating handle to " + console + " failed! (16) " + refused[0].second))
+      << Joined(texts);
+
+  // Without sysfs only the kernel command line tells: its console is still left alone.
+  fs::remove_all(sys.Sys() + "/class/tty");
+  sys.KernelCommandLine("console=ttyS0");
+  scan.EnumeratePorts();
+  EXPECT_TRUE(std::find(scan.PortList.begin(), scan.PortList.end(), "COM1") == scan.PortList.end());
+  EXPECT_TRUE(std::find(scan.PortList.begin(), scan.PortList.end(), "COM3") != scan.PortList.end());
+}
+
 TEST(Discovery, ComNumbersPutBuiltInUartsFirstAndStayWithTheAdapter) {
   FakeSystem sys;
   sys.MapOnly(1, "Varnex-Simulator (test)");
@@ -529,17 +569,21 @@ TEST(Discovery, APortTheUserMayNotOpenNamesTheGroup) {
   ASSERT_EQ(chmod(pts.c_str(), 0660), 0);
   PortMap memory("");  // the child cannot read the test's private folder
   ASSERT_TRUE(memory.Put(4, "sim4", pts, "Varnex-Simulator (test)"));
-  const std::optional<std::string> child = RunAsNobody([&] {
+  const std::string report = AsUnprivileged([&] {
     TComPort port;
     port.SetPortMap(&memory);
-    port.DiscoveryRoots = {sys.Sys(), sys.Dev()};
+    port.DiscoveryRoots = sys.Roots();
     const auto log = port.EnumeratePorts();
     std::string text = port.ScannedPorts.empty() ? "" : port.ScannedPorts[0].problem;
     for (const auto& line : log) text += "\n" + line;
+    port.PortNumber = 4;
+    text += "\nOpen: " + (port.Open() ? std::string("opened") : port.ErrorDetail);
     return text;
   });
-  ASSERT_TRUE(child.has_value());
-  const std::string& report = *child;
+  EXPECT_NE(report.find("Open: " + pts + ": Zugriff verweigert (Fehler 13). Keine Berechtigung"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("sudo usermod -aG dialout $USER"), std::string::npos) << report;
   EXPECT_NE(report.find("Keine Berechtigung"), std::string::npos) << report;
   EXPECT_NE(report.find("Gruppe \"dialout\""), std::string::npos) << report;
   EXPECT_NE(report.find("creating Handle to 'COM4'  failed! (13)"), std::string::npos) << report;

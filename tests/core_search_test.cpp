@@ -147,7 +147,7 @@ TEST(Search, VarnexctlFindsAndListsASimulatorOfThePortMap) {
   EXPECT_EQ(search.out, "COM7\n");
   const CommandResult ports = RunCommand(ctl + " ports");
   EXPECT_EQ(ports.status, 0) << ports.err;
-  EXPECT_NE(ports.out.find("COM7    Varnex-Simulator (cli), " + server.TerminalPath() + "\n"),
+  EXPECT_NE(ports.out.find("COM7    " + server.TerminalPath() + ", Varnex-Simulator (cli)\n"),
             std::string::npos)
       << ports.out;
   const CommandResult verbose = RunCommand(ctl + " ports --verbose");

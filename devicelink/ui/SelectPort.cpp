@@ -5,13 +5,15 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
-#include <QTreeView>
+
+#include "PortLists.h"
 
 namespace varnex {
 
@@ -22,6 +24,12 @@ int selectPortResult = -1;
 
 // Larger numbers are no port; counting stops there so that long digit runs cannot overflow.
 constexpr int NoPortNumber = 256;
+
+constexpr int DialogWidth = 185;
+constexpr int DialogHeight = 81;
+// The reasons below the group box when no port is usable.
+constexpr int ReasonsWidth = 440;
+constexpr int ReasonsMargin = 8;
 
 // Enter presses OK and Escape presses Cancel while the list has the focus.
 class ListKeys : public QObject {
@@ -69,34 +77,16 @@ bool SelectPort(TComPort& port, QWidget* parent) {
   QDialog dialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   dialog.setObjectName("SelectPortDialog");
   dialog.setWindowTitle("Select ComPort");
-  dialog.setFixedSize(185, 81);
+  dialog.setFixedSize(DialogWidth, DialogHeight);
   const QRect screen =
       (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-  dialog.move(screen.center() - dialog.rect().center());
 
   auto* group = new QGroupBox(&dialog);
   group->setObjectName("GroupBox1");
   group->setGeometry(4, 0, 177, 77);
 
-  // Column 0 holds the names the rules compare; column 1 tells what each port is.
   QStringList items;
-  auto* model = new QStandardItemModel(0, 2, &dialog);
-  for (const auto& name : port.PortList) {
-    items << QString::fromStdString(name);
-    const QString what = QString::fromStdString(port.DescriptionOf(name));
-    auto* nameItem = new QStandardItem(QString::fromStdString(name));
-    nameItem->setToolTip(what);
-    auto* whatItem = new QStandardItem(what);
-    whatItem->setForeground(QColor(90, 90, 90));
-    model->appendRow({nameItem, whatItem});
-  }
-  auto* view = new QTreeView;
-  view->setHeaderHidden(true);
-  view->setRootIsDecorated(false);
-  view->setAllColumnsShowFocus(true);
-  view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  view->header()->setStretchLastSection(false);
-
+  auto* model = new QStandardItemModel(0, 1, &dialog);
   auto* combo = new QComboBox(group);
   combo->setObjectName("ComboBox1");
   combo->setGeometry(8, 16, 161, 21);
@@ -105,32 +95,71 @@ bool SelectPort(TComPort& port, QWidget* parent) {
   // What the user types stays as typed: OK follows the typed text, not a guess at an item.
   combo->setCompleter(nullptr);
   combo->setModel(model);
-  combo->setView(view);
-  combo->setModelColumn(0);
-  view->setMinimumWidth(view->header()->length() + 40);
+
+  // Shown only when no port can be used: why, port by port.
+  auto* reasons = new QLabel(&dialog);
+  reasons->setObjectName("ReasonsLabel");
+  reasons->setWordWrap(true);
+  reasons->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  reasons->hide();
 
   auto* ok = new QPushButton("OK", group);
   ok->setObjectName("OkButton");
   ok->setGeometry(8, 44, 77, 25);
-  auto* cancel = new QPushButton("Cancel", group);
+  auto* cancel = new QPushButton("Abbrechen", group);
   cancel->setObjectName("CancelButton");
   cancel->setGeometry(92, 44, 77, 25);
   ok->setAutoDefault(false);
   cancel->setAutoDefault(false);
+
+  auto update = [&items, ok](const QString& text) {
+    ok->setEnabled(SelectPortOkEnabled(text, items));
+  };
+  // Fills the list from the last scan, keeping what the user typed.
+  auto fill = [&] {
+    const QString text = combo->currentText();
+    const QSignalBlocker quiet(combo);
+    items.clear();
+    model->clear();
+    for (const auto& name : port.PortList) {
+      items << QString::fromStdString(name);
+      model->appendRow(new QStandardItem(QString::fromStdString(name)));
+    }
+    ShowPortNodes(combo, port);
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    combo->setEditText(text);
+    update(text);
+    if (items.isEmpty()) {
+      const std::string why = port.UnusablePortsText("\n");
+      reasons->setText(why.empty() ? QString("Es wurde keine serielle Schnittstelle gefunden.")
+                                   : QString::fromStdString(why));
+      reasons->setGeometry(ReasonsMargin, DialogHeight, ReasonsWidth, 0);
+      reasons->setFixedHeight(reasons->heightForWidth(ReasonsWidth));
+      reasons->show();
+      dialog.setFixedSize(ReasonsWidth + 2 * ReasonsMargin,
+                          DialogHeight + reasons->height() + ReasonsMargin);
+    } else {
+      reasons->hide();
+      dialog.setFixedSize(DialogWidth, DialogHeight);
+    }
+  };
 
   QString initial;
   if (port.PortNumber != 0)
     initial = "COM" + QString::number(port.PortNumber);
   else
     initial = QString::fromStdString(port.FirstVirtualPort);
-  combo->setCurrentIndex(combo->findText(initial, Qt::MatchExactly | Qt::MatchCaseSensitive));
   combo->setEditText(initial);
-
-  auto update = [&items, ok](const QString& text) {
-    ok->setEnabled(SelectPortOkEnabled(text, items));
-  };
-  update(combo->currentText());
+  fill();
+  dialog.move(screen.center() - dialog.rect().center());
   QObject::connect(combo, &QComboBox::editTextChanged, &dialog, update);
+
+  // An adapter plugged in while the dialog is open is offered at once.
+  PortWatcher watcher(port.DiscoveryRoots.dev);
+  QObject::connect(&watcher, &PortWatcher::PortsChanged, &dialog, [&] {
+    port.EnumeratePorts();
+    fill();
+  });
 
   auto* keys = new ListKeys(ok, cancel, &dialog);
   combo->installEventFilter(keys);

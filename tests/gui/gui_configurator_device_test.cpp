@@ -482,6 +482,26 @@ class GuiConfiguratorDeviceTest : public QObject {
     d.rig.Verify();
   }
 
+  // The box that offers another search names the ports that could not be used, and why.
+  void searchThatFindsNothingSaysWhy() {
+    DeviceRig d;
+    TempDir noMachinePorts;
+    TComPort& port = d.Form().Link().Port;
+    port.DiscoveryRoots = {noMachinePorts.Path(), noMachinePorts.Path()};
+    TComPort other;  // another of our programs talks on the device's port
+    other.SetPortMap(&port.Map());
+    other.PortNumber = port.PortNumber;
+    QVERIFY(other.Open());
+    const std::string com = "COM" + std::to_string(port.PortNumber);
+    port.PortNumber = 0;
+    d.rig.prompter.Expect(SearchQuestion, "Varnex - Information", MsgResult::Yes);
+    d.rig.prompter.ExpectContaining("Suche wiederholen ?\r\n\r\nNicht verwendbare "
+                                    "Schnittstellen:\r\n" + com + " – /dev/pts/",
+                                    "Varnex", MsgResult::No);
+    QVERIFY(!d.Form().EnsureConnection());
+    d.rig.Verify();
+  }
+
   // The port chosen by hand from the ports found.
   void choosePortByHand() {
     DeviceRig d;

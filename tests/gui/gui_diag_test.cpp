@@ -1,4 +1,5 @@
 // The diagnostics window against simulated devices and bare lines on pseudo-terminals.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -246,15 +247,16 @@ class GuiDiagTest : public QObject {
 
   void openAndCloseChangeTheState() {
     Rig rig;
-    rig.AddLine(3);
+    const RawLine& raw = rig.AddLine(3);
     rig.Open("COM3");
     const QStringList lines = rig.Lines();
     QCOMPARE(lines.value(1), QString("öffne Com3..."));
-    QCOMPARE(lines.value(2),
+    QCOMPARE(lines.value(2), Q("Com3 – " + raw.Path() + ", test line"));
+    QCOMPARE(lines.value(3),
              QString("LineStatus: (no modem lines) , raise RTS -> (no modem lines) "));
-    QCOMPARE(lines.value(3), QString("OSpeed:     9600"));
-    QCOMPARE(lines.value(11), QString("VTIME:      0"));
-    QCOMPARE(lines.size(), 1 + 2 + 18 + 1);
+    QCOMPARE(lines.value(4), QString("OSpeed:     9600"));
+    QCOMPARE(lines.value(12), QString("VTIME:      0"));
+    QCOMPARE(lines.size(), 1 + 3 + 18 + 1);
     QCOMPARE(lines.last(), QString("öffne Com3...   OK"));
     auto* label = rig.Child<QLabel>("Label1");
     QCOMPARE(label->text(), QString("aktuell : geöffnet"));
@@ -344,9 +346,11 @@ class GuiDiagTest : public QObject {
     QVERIFY(other.Open());
     rig.Open("COM3");
     const QStringList lines = rig.LinesFrom(1);
-    QCOMPARE(lines.mid(0, 2), (QStringList{"öffne Com3...", "öffne Com3...   Error"}));
-    QCOMPARE(lines.size(), 3);
-    QVERIFY2(lines[2].contains("von einem anderen Programm benutzt"), qPrintable(lines[2]));
+    QCOMPARE(lines.mid(0, 3), (QStringList{"öffne Com3...", Q("Com3 – " + rig.raw->Path() +
+                                                              ", test line"),
+                                           "öffne Com3...   Error"}));
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines[3].contains("von einem anderen Programm benutzt"), qPrintable(lines[3]));
     QCOMPARE(rig.Child<QLabel>("Label1")->text(), QString("aktuell : geschlossen"));
     QCOMPARE(rig.Enabled(), ClosedControls);
     QVERIFY(!rig.TimerOn());
@@ -359,7 +363,9 @@ class GuiDiagTest : public QObject {
     rig.form->Link().Port.Baudrate = 12345;  // no such speed
     rig.prompter.Expect("Could not SetCommState (" + std::to_string(EINVAL) + ") !");
     rig.Open("COM3");
-    QCOMPARE(rig.LinesFrom(1), (QStringList{"öffne Com3...", "öffne Com3...   Error"}));
+    QCOMPARE(rig.LinesFrom(1), (QStringList{"öffne Com3...", Q("Com3 – " + rig.raw->Path() +
+                                                               ", test line"),
+                                            "öffne Com3...   Error"}));
     QVERIFY(!rig.form->Link().Port.IsOpen());
     QCOMPARE(rig.Enabled(), ClosedControls);
     rig.prompter.VerifyAllShown();
@@ -449,6 +455,83 @@ class GuiDiagTest : public QObject {
     QCOMPARE(rig.Enabled(), OpenControls);
     rig.prompter.VerifyAllShown();
     QCOMPARE(rig.failures, QStringList());
+  }
+
+  // A search ends with one line for each port it could not use.
+  void searchSumsUpTheUnusablePorts() {
+    Rig rig;
+    rig.AddSim(1, Silent());
+    const RawLine& raw = rig.AddLine(3);
+    TComPort other;
+    other.SetPortMap(&rig.map);
+    other.PortNumber = 3;
+    QVERIFY(other.Open());
+    rig.Click("Button1");
+    const QStringList lines = rig.Lines();
+    const QString last = lines.last();
+    QCOMPARE(lines.mid(lines.size() - 4, 3), (QStringList{"", "No Varnex connected !", ""}));
+    QVERIFY2(last.startsWith(Q("nicht verwendbar: COM3 – " + raw.Path() + ": ")), qPrintable(last));
+    QVERIFY2(last.contains("von einem anderen Programm benutzt"), qPrintable(last));
+  }
+
+  // The manual open goes through the same refusal as every other open.
+  void consoleIsNeverOpened() {
+    Rig rig;
+    const RawLine& raw = rig.AddLine(9);  // only for a terminal to stand in for the console
+    std::filesystem::create_directories(rig.dir.File("sys/class/tty/ttyS4"));
+    std::filesystem::create_directories(rig.dir.File("dev"));
+    QVERIFY(WriteFileAtomic(rig.dir.File("sys/class/tty/ttyS4/console"), "Y\n"));
+    const std::string node = rig.dir.File("dev/ttyS4");
+    std::filesystem::create_symlink(raw.Path(), node);
+    rig.Open("COM5");
+    QCOMPARE(rig.LinesFrom(1), (QStringList{"öffne Com5...", Q("Com5 – " + node),
+                                            "öffne Com5...   Error",
+                                            Q(node + " ist die Systemkonsole und wird nicht "
+                                                     "geöffnet.")}));
+    QCOMPARE(rig.Enabled(), ClosedControls);
+    QCOMPARE(rig.failures, QStringList());
+  }
+
+  // Someone takes the port while the query has it: the manual session says it lost it.
+  void reopenAfterTheVersionQueryFails() {
+    Rig rig;
+    auto& device = rig.AddSim(1);
+    rig.Open("COM1");
+    const int before = static_cast<int>(rig.Lines().size());
+    std::unique_ptr<Holder> other;
+    QTimer::singleShot(0, [&] { other = std::make_unique<Holder>(device.TerminalPath(), false); });
+    rig.Click("Button8");
+    const QStringList added = rig.LinesFrom(before);
+    QVERIFY2(added.size() >= 3, qPrintable(added.join('\n')));
+    QCOMPARE(added.mid(added.size() - 3, 2),
+             (QStringList{"öffne Com1...", "öffne Com1...   Error"}));
+    QVERIFY2(added.last().contains("sleep (PID"), qPrintable(added.last()));
+    QCOMPARE(rig.Enabled(), ClosedControls);
+    QVERIFY(!rig.TimerOn());
+  }
+
+  // An adapter plugged in while the window is open shows its device file within a second.
+  void portListFollowsThePluggedAdapter() {
+    Rig rig;
+    RawLine line;
+    std::filesystem::create_directories(rig.dir.File("dev"));
+    const std::string node = rig.dir.File("dev/ttyACM0");
+    rig.map.Put(23, "adapter", node, "Varnex USB adapter");
+    rig.MakeForm();
+    auto* combo = rig.Child<QComboBox>("ComboBox1");
+    const int row = combo->findText("COM23");
+    QCOMPARE(combo->model()->index(row, 1).data().toString(), QString());
+    std::filesystem::create_symlink(line.Path(), node);
+    QTRY_COMPARE_WITH_TIMEOUT(combo->model()->index(row, 1).data().toString(),
+                              Q(node + ", Varnex USB adapter"), 1000);
+    if (!qEnvironmentVariableIsEmpty("VARNEX_SHOTS")) {
+      combo->showPopup();
+      combo->view()->window()->grab().save(qEnvironmentVariable("VARNEX_SHOTS") +
+                                           "/diag_port_list.png");
+      combo->hidePopup();
+    }
+    std::filesystem::remove(node);
+    QTRY_COMPARE_WITH_TIMEOUT(combo->model()->index(row, 1).data().toString(), QString(), 1000);
   }
 
   void unpluggedDeviceEndsTheOpenState() {

@@ -1,5 +1,8 @@
 // The "Select ComPort" dialog and the search window.
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +12,9 @@
 #include <QtTest>
 #include <functional>
 
+#include "PortMap.h"
 #include "SelectPort.h"
+#include "TestPaths.h"
 #include "comport_seach_form_unit.h"
 
 using namespace varnex;
@@ -182,8 +187,11 @@ class GuiPortsTest : public QObject {
   void listShowsWhatEachPortIs() {
     TComPort port;
     Fill(port, {"COM1", "COM3"});
-    port.ScannedPorts = {{"COM1", "/dev/ttyS0", "built-in serial port, /dev/ttyS0", ""},
-                         {"COM3", "/dev/ttyUSB0", "FTDI USB serial, /dev/ttyUSB0", ""}};
+    port.ScannedPorts = {
+        {"COM1", "/dev/ttyS0", "built-in serial port, /dev/ttyS0", "", "/dev/ttyS0",
+         "built-in serial port"},
+        {"COM3", "/dev/serial/by-id/usb-FTDI-if00", "FTDI USB serial, /dev/ttyUSB0", "",
+         "/dev/ttyUSB0", "FTDI USB serial"}};
     RunSelectPort(port, [&](QDialog& dialog) {
       QCOMPARE(dialog.windowTitle(), QString("Select ComPort"));
       QCOMPARE(dialog.size(), QSize(185, 81));
@@ -192,9 +200,11 @@ class GuiPortsTest : public QObject {
       QCOMPARE(combo->count(), 2);
       QCOMPARE(combo->itemText(1), QString("COM3"));
       const QModelIndex row = combo->model()->index(1, 1);
-      QCOMPARE(row.data().toString(), QString("FTDI USB serial, /dev/ttyUSB0"));
+      QCOMPARE(row.data().toString(), QString("/dev/ttyUSB0, FTDI USB serial"));
       QCOMPARE(combo->itemData(1, Qt::ToolTipRole).toString(),
-               QString("FTDI USB serial, /dev/ttyUSB0"));
+               QString("/dev/ttyUSB0, FTDI USB serial"));
+      QCOMPARE(dialog.findChild<QPushButton*>("CancelButton")->text(), QString("Abbrechen"));
+      QVERIFY(dialog.findChild<QLabel*>("ReasonsLabel")->isHidden());
       combo->showPopup();
       QVERIFY(combo->view()->isVisible());
       if (!qEnvironmentVariableIsEmpty("VARNEX_SHOTS")) {
@@ -203,6 +213,61 @@ class GuiPortsTest : public QObject {
                                              "/select_port_list.png");
       }
       combo->hidePopup();
+      dialog.reject();
+    });
+  }
+
+  // Nothing usable: the dialog tells why, port by port, instead of an empty list alone.
+  void emptyListSaysWhy() {
+    TComPort port;
+    port.ScannedPorts = {
+        {"COM1", "/dev/ttyS0", "", "/dev/ttyS0 ist die Systemkonsole und wird nicht geöffnet.",
+         "/dev/ttyS0", "built-in serial port"},
+        {"COM3", "/dev/ttyUSB0", "", "/dev/ttyUSB0: Zugriff verweigert (Fehler 13).",
+         "/dev/ttyUSB0", "FTDI USB serial"}};
+    RunSelectPort(port, [&](QDialog& dialog) {
+      auto* reasons = dialog.findChild<QLabel*>("ReasonsLabel");
+      QVERIFY(reasons->isVisible());
+      QCOMPARE(reasons->text(),
+               QString("Nicht verwendbare Schnittstellen:\n"
+                       "COM1 – /dev/ttyS0 ist die Systemkonsole und wird nicht geöffnet.\n"
+                       "COM3 – /dev/ttyUSB0: Zugriff verweigert (Fehler 13)."));
+      QVERIFY(dialog.rect().contains(reasons->geometry()));
+      QVERIFY(!dialog.findChild<QPushButton*>("OkButton")->isEnabled());
+      if (!qEnvironmentVariableIsEmpty("VARNEX_SHOTS"))
+        dialog.grab().save(qEnvironmentVariable("VARNEX_SHOTS") + "/select_port_empty.png");
+      dialog.reject();
+    });
+  }
+
+  // A port whose node appears in the watched folder is offered while the dialog is open, and
+  // goes again when the node goes.
+  void plugAndUnplugUpdateTheList() {
+    QTemporaryDir dir;
+    const QString sys = dir.filePath("sys"), dev = dir.filePath("dev");
+    QVERIFY(QDir().mkpath(sys + "/class/tty") && QDir().mkpath(dev));
+    QFile(dir.filePath("cmdline")).open(QIODevice::WriteOnly);
+    test::RawLine line;  // the adapter's node will be a link to this terminal
+    PortMap map(dir.filePath("ports.conf").toStdString());
+    const QString node = dev + "/ttyACM0";
+    QVERIFY(map.Put(5, "usb-adapter", node.toStdString(), "Varnex USB adapter"));
+    TComPort port;
+    port.SetPortMap(&map);
+    port.DiscoveryRoots = {sys.toStdString(), dev.toStdString()};
+    port.DiscoveryRoots.cmdline = dir.filePath("cmdline").toStdString();
+    port.EnumeratePorts();
+    QVERIFY(port.PortList.empty());
+    RunSelectPort(port, [&](QDialog& dialog) {
+      auto* combo = dialog.findChild<QComboBox*>("ComboBox1");
+      QCOMPARE(combo->count(), 0);
+      QVERIFY(QFile::link(QString::fromStdString(line.Path()), node));
+      QTRY_COMPARE_WITH_TIMEOUT(combo->count(), 1, 1000);
+      QCOMPARE(combo->itemText(0), QString("COM5"));
+      QCOMPARE(combo->model()->index(0, 1).data().toString(), node + ", Varnex USB adapter");
+      QVERIFY(dialog.findChild<QLabel*>("ReasonsLabel")->isHidden());
+      QVERIFY(QFile::remove(node));
+      QTRY_COMPARE_WITH_TIMEOUT(combo->count(), 0, 1000);
+      QVERIFY(dialog.findChild<QLabel*>("ReasonsLabel")->isVisible());
       dialog.reject();
     });
   }

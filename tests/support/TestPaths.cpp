@@ -1,12 +1,16 @@
 #include "TestPaths.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "misc_functions.h"
 
@@ -57,6 +61,7 @@ CommandResult RunCommand(const std::string& commandLine) {
 
 std::optional<std::string> RunAsNobody(const std::function<std::string()>& body) {
   constexpr uid_t Nobody = 65534;
+  constexpr unsigned ChildTimeoutS = 30;
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return std::nullopt;
   const pid_t child = fork();
@@ -67,7 +72,10 @@ std::optional<std::string> RunAsNobody(const std::function<std::string()>& body)
   }
   if (child == 0) {
     close(pipeFds[0]);
-    if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(3);
+    alarm(ChildTimeoutS);  // a hanging body must not hang the test run
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0))
+      _exit(3);
     const std::string report = body();
     (void)!write(pipeFds[1], report.data(), report.size());
     _exit(0);
@@ -143,6 +151,42 @@ std::vector<uint8_t> RawLine::Received(int waitMs, size_t atLeast) {
     if (n > 0) bytes.insert(bytes.end(), buffer, buffer + n);
   }
   return bytes;
+}
+
+}  // namespace varnex::test
+
+namespace varnex::test {
+
+Holder::Holder(const std::string& path, bool controllingTerminal) {
+  pid_ = fork();
+  if (pid_ == 0) {
+    if (controllingTerminal) setsid();
+    const int fd = open(path.c_str(), O_RDONLY | (controllingTerminal ? 0 : O_NOCTTY));
+    if (fd < 0) _exit(1);
+    dup2(fd, 0);
+    execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+    _exit(1);
+  }
+  // Ready once the program runs as "sleep" with the node on its standard input.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (pid_ > 0 && std::chrono::steady_clock::now() < end) {
+    std::string comm;
+    ReadFileBytes("/proc/" + std::to_string(pid_) + "/comm", comm);
+    if (comm == "sleep\n") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+Holder::~Holder() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::string AsUnprivileged(const std::function<std::string()>& body) {
+  const std::optional<std::string> report = RunAsNobody(body);
+  return report ? *report : "(child failed)";
 }
 
 }  // namespace varnex::test

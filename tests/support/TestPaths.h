@@ -70,8 +70,8 @@ struct CommandResult {
 CommandResult RunCommand(const std::string& commandLine);
 
 // Runs `body` in a child process as the unprivileged user "nobody" (root may open and write
-// anything) and returns what it returned. Nothing when the child could not become "nobody" or
-// did not end normally.
+// anything; an unprivileged caller runs it as itself) and returns what it returned. Nothing when
+// the child could not become "nobody", did not end normally or overran 30 s.
 std::optional<std::string> RunAsNobody(const std::function<std::string()>& body);
 
 }  // namespace varnex::test
@@ -101,5 +101,22 @@ class RawLine {
   std::string path_;
   int com_ = 0;
 };
+
+// A child process "sleep" that holds `path` open (as its controlling terminal when asked), ended
+// with the object.
+class Holder {
+ public:
+  Holder(const std::string& path, bool controllingTerminal);
+  ~Holder();
+  int Pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Runs `body` in a child process as the user "nobody" (no groups) when this process is root, as
+// this user otherwise, and hands back what it returned; a child that fails or overruns 30 s
+// gives a text saying so.
+std::string AsUnprivileged(const std::function<std::string()>& body);
 
 }  // namespace varnex::test
