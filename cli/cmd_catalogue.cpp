@@ -49,10 +49,17 @@ void PrintCatalogue(const std::string& path) {
     std::string ids, words;
     for (uint8_t b : m.nachricht) {
       if (b == 0) break;
-      ids += (ids.empty() ? "" : " ") + std::to_string(b);
+      // Appended piece by piece: GCC 12 at -O3 misreads "literal + string" (-Wrestrict).
+      if (!ids.empty()) ids += ' ';
+      ids += std::to_string(b);
       const uint8_t index = FindSampleById(b);
-      words +=
-          (words.empty() ? "" : " / ") + (index ? Samples[index].text : "?" + std::to_string(b));
+      if (!words.empty()) words += " / ";
+      if (index) {
+        words += Samples[index].text;
+      } else {
+        words += '?';
+        words += std::to_string(b);
+      }
     }
     std::printf("  %s %s  %s\n",
                 Padded("fixnachricht_" + std::to_string(m.fixnachricht_id), 18).c_str(),
@@ -72,6 +79,10 @@ int RunCatalogue(CliContext& ctx) {
   }
   if (path.empty()) {
     const std::string folder = ProgramDir();
+    if (folder.empty()) {
+      std::fprintf(stderr, "varnexctl catalogue: %s\n", NoProgramDirText);
+      return ExitFailed;
+    }
     path = folder + DefaultLanguageIni;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {

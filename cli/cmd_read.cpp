@@ -4,6 +4,7 @@
 #include "Cli.h"
 #include "Progress.h"
 #include "Protocol.h"
+#include "misc_functions.h"
 
 namespace varnex::cli {
 
@@ -12,6 +13,12 @@ namespace {
 int RunRead(CliContext& ctx) {
   const auto args = ParseTransferArgs(ctx, "read", {});
   if (!args) return ExitUsage;
+  std::string error;
+  // A file that cannot be saved is known before the device is woken and read.
+  if (!CanWriteFile(args->file, &error)) {
+    std::fprintf(stderr, "varnexctl read: cannot save %s\n", error.c_str());
+    return ExitFailed;
+  }
   TRuvolt link;
   const int status =
       RunDeviceCommand(ctx, link, *args, "read", protocol::TransferBlockSize, "config_read.txt",
@@ -19,9 +26,8 @@ int RunRead(CliContext& ctx) {
                          return link.ReadConfiguration(progress, lines, args->logFolder);
                        });
   if (status != ExitOk) return status;
-  std::string error;
   if (!link.SaveConfig(args->file, &error)) {
-    std::fprintf(stderr, "varnexctl read: cannot save %s: %s\n", args->file.c_str(), error.c_str());
+    std::fprintf(stderr, "varnexctl read: cannot save %s\n", error.c_str());
     return ExitFailed;
   }
   std::printf("Configuration saved to %s\n", args->file.c_str());

@@ -61,12 +61,9 @@ int main(int argc, char* argv[]) {
   varnex::DemoDevice device;
   if (demo) {
     // The simulator lists itself in a port map of this run only, which the program then uses.
-    const std::string temp = varnex::GetTempDir();
-    const std::string portMap = temp + "demo-ports.conf";
     std::string why;
-    if (!temp.empty() && device.Start(varnex::ExecutableDir() + "varnex_sim", portMap,
-                                      temp + "demo-device.zpt", &why)) {
-      setenv("VARNEX_PORTMAP", portMap.c_str(), 1);
+    if (device.Start(varnex::ExecutableDir() + "varnex_sim", &why)) {
+      setenv("VARNEX_PORTMAP", device.PortMapFile().c_str(), 1);
     } else {
       varnex::MessageBox("Der simulierte Varnex konnte nicht gestartet werden.\r\n" + why,
                          "Varnex - Error", varnex::MsgIcon::Error);

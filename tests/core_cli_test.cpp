@@ -106,3 +106,37 @@ TEST(Varnexctl, UsageErrors) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
   }
 }
+
+// Two simulators without a name are two devices: neither takes the other's COM number.
+TEST(Varnexctl, UnnamedSimulatorsKeepTheirOwnNumbers) {
+  TempDir dir;
+  const std::string map = dir.File("ports.conf");
+  SimProcess first("--register --portmap " + map + " --version 1.1");
+  SimProcess second("--register --portmap " + map + " --version 2.2");
+  const std::string a = first.Line(), b = second.Line();
+  ASSERT_EQ(a.rfind("COM", 0), 0u) << a;
+  ASSERT_EQ(b.rfind("COM", 0), 0u) << b;
+  EXPECT_NE(a, b);
+  for (const auto& [com, version] : {std::pair{a, "1.1"}, std::pair{b, "2.2"}}) {
+    const auto r = RunCommand(ProgramPath("varnexctl") + " --portmap " + map + " --port " +
+                              com.substr(3) + " version");
+    EXPECT_EQ(r.out, std::string("Firmware Version : ") + version + "\n") << com << r.err;
+  }
+}
+
+TEST(Varnexctl, VersionAndEveryCommandsHelp) {
+  const auto version = RunCommand(ProgramPath("varnexctl") + " --version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("varnexctl ", 0), 0u) << version.out;
+  const auto help = RunCommand(ProgramPath("varnexctl") + " --help");
+  for (const char* command : {"read", "write", "firmware", "flash", "version", "show", "report",
+                              "ports", "search", "catalogue", "build-flash"}) {
+    SCOPED_TRACE(command);
+    EXPECT_NE(help.out.find(std::string("\n  ") + command + " "), std::string::npos);
+    const auto r = RunCommand(ProgramPath("varnexctl") + " " + command + " --help");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(std::string("Usage: varnexctl [options] ") + command + " ", 0), 0u)
+        << r.out;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+  }
+}

@@ -87,6 +87,7 @@ struct LayoutCase {
   std::vector<std::string> statuses;
   std::vector<std::string> missing;  // files named in warning lines
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class FlashLayout : public FlashBuilder, public testing::WithParamInterface<LayoutCase> {};
 
@@ -179,6 +180,7 @@ struct RefusalCase {
   std::vector<int> sizes;
   const char* reason;  // empty: the image is built
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class FlashRefusal : public FlashBuilder, public testing::WithParamInterface<RefusalCase> {};
 
