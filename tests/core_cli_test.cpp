@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "TestPaths.h"
+#include "misc_functions.h"
 
 using namespace varnex;
 using namespace varnex::test;
@@ -139,4 +140,22 @@ TEST(Varnexctl, VersionAndEveryCommandsHelp) {
         << r.out;
     EXPECT_TRUE(r.err.empty()) << r.err;
   }
+}
+
+// A firmware file of whole blocks has no short block to end on: the simulator is told its length.
+TEST(Varnexctl, SimulatorTakesFirmwareOfWholeBlocksAtTheGivenLength) {
+  TempDir dir;
+  std::string firmware(512, 'x');
+  firmware[0] = 'G';
+  ASSERT_TRUE(WriteFileAtomic(dir.File("fw.bin"), firmware));
+  SimProcess sim("--firmware-length 512 --firmware-out " + dir.File("out.bin"));
+  const auto r = RunCommand(ProgramPath("varnexctl") + " --device " + sim.Path() + " firmware " +
+                            dir.File("fw.bin") + " --log-dir " + dir.Path());
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  std::string arrived;
+  ASSERT_TRUE(ReadFileBytes(dir.File("out.bin"), arrived));
+  EXPECT_TRUE(arrived == firmware);
+  const auto refused = RunCommand(ProgramPath("varnex_sim") + " --firmware-length 500");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("multiple of 256"), std::string::npos) << refused.err;
 }

@@ -64,6 +64,7 @@ TEST(CliTransfer, FirmwareAndFlashArriveByteIdentical) {
   };
   const Case cases[] = {
       {"firmware", FirmwareFile(70000), "firmware.out", "version 2.6 ("},
+      {"firmware", FirmwareFile(2000), "firmware.out", "version 2.6 ("},  // any file with a G
       {"flash", FlashFile(65536 + 5000), "flash.out", "Successfully updated FlashFile ("},
   };
   for (const Case& c : cases) {
