@@ -117,7 +117,7 @@ for lib in libqt6core6 libqt6gui6 libqt6widgets6 libc6 qt6-translations-l10n; do
 done
 if command -v lintian >/dev/null; then
   # Errors fail; warnings are shown.
-  lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 ||
+  lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.txt")"
   sed 's/^/lintian: /' "$work/lintian.txt"
 fi
