@@ -284,7 +284,8 @@ SimDevice::Reply SimDevice::FirmwareBlock(uint8_t k, const uint8_t* data, size_t
     if (index == 0) u.expected = options_.firmwareLength;
     u.bytes.insert(u.bytes.end(), data, data + count);
     ++u.blocks;
-    const bool last = u.expected ? u.bytes.size() >= u.expected : count < TransferBlockSize;
+    const bool last =
+        count < TransferBlockSize || (u.expected != 0 && u.bytes.size() >= u.expected);
     if (u.expected && u.bytes.size() > u.expected) {
       status = BlockBadSize;
     } else if (last) {
