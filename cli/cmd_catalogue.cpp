@@ -49,17 +49,10 @@ void PrintCatalogue(const std::string& path) {
     std::string ids, words;
     for (uint8_t b : m.nachricht) {
       if (b == 0) break;
-      // Appended piece by piece: GCC 12 at -O3 misreads "literal + string" (-Wrestrict).
-      if (!ids.empty()) ids += ' ';
-      ids += std::to_string(b);
+      ids += (ids.empty() ? "" : " ") + std::to_string(b);
       const uint8_t index = FindSampleById(b);
-      if (!words.empty()) words += " / ";
-      if (index) {
-        words += Samples[index].text;
-      } else {
-        words += '?';
-        words += std::to_string(b);
-      }
+      words +=
+          (words.empty() ? "" : " / ") + (index ? Samples[index].text : "?" + std::to_string(b));
     }
     std::printf("  %s %s  %s\n",
                 Padded("fixnachricht_" + std::to_string(m.fixnachricht_id), 18).c_str(),
