@@ -5,11 +5,15 @@ function(varnex_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wold-style-cast -Wcast-align -Woverloaded-virtual
                                            -Wnull-dereference -Wformat=2)
-  # GCC 12's optimiser takes "literal" + std::string inside libstdc++ for a copy between
-  # overlapping buffers (-O3: "accessing 9223372036854775809 or more bytes"), a false alarm that
-  # says nothing about our code.
+  # GCC 12 at -O3 takes "literal" + std::string inside libstdc++ for a copy between overlapping
+  # buffers ("accessing 9223372036854775809 or more bytes"), a false alarm that says nothing
+  # about our code. Other levels keep the warning.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    if(CMAKE_CXX_FLAGS MATCHES "-O3")
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    else()
+      target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict>)
+    endif()
   endif()
   if(VARNEX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
