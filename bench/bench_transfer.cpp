@@ -115,9 +115,9 @@ int main() {
   const std::string dir = GetTempDir();
   const std::string firmware = dir + "bench_firmware.bin";
   const std::string flash = dir + "bench_flash.bin";
-  std::string fw = Bytes(65536, 3);
+  // Just under 64 KiB: the short last block tells the simulated device where the update ends.
+  std::string fw = Bytes(65536 - 36, 3);
   fw[0] = 'G';
-  for (int i = 0; i < 4; ++i) fw[4 + i] = static_cast<char>(65536 >> (8 * i));
   // A voice flash image of its header alone: an empty sample directory, so it ends at 64 KiB.
   std::string fl = Bytes(65536, 5);
   std::fill(fl.begin(), fl.begin() + 6144, '\0');

@@ -251,11 +251,8 @@ bool LoadVoiceCatalogue(const std::string& path) {
     errors.ReportAlways(InvalidIntegerText(shortPause, GenericSection, "kurzpause"));
     return false;
   }
-  if (*pauseId < 1 || *pauseId > MaxCatalogueEntries)
-    errors.Report("kurzpause=" + shortPause +
-                  ": die kurze Pause muss eine Sample-Nummer von 1 bis 255 sein!");
-  else
-    ShortPauseId = *pauseId;
+  // Any integer: 0, or a number no sample has, means that no sample is the short pause.
+  ShortPauseId = *pauseId;
 
   ReadFixMessages(ini, errors);
   return !errors.Failed();
@@ -274,7 +271,7 @@ uint8_t FindSampleByText(std::string_view text) {
 }
 
 bool IsShortPause(uint8_t id) {
-  return id == ShortPauseId;
+  return id != 0 && id == ShortPauseId;
 }
 
 bool IsPauseSample(uint8_t id) {

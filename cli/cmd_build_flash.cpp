@@ -22,6 +22,7 @@ int Fail(const std::string& message) {
 
 int RunBuildFlash(CliContext& ctx) {
   const std::string home = ProgramDir();
+  if (home.empty()) return Fail(NoProgramDirText);
   const FlashFolders folders = FlashFoldersOf(home);
   std::string ini = home + DefaultLanguageIni;
   std::string alaw = folders.alaw;

@@ -72,6 +72,10 @@ int RunCatalogue(CliContext& ctx) {
   }
   if (path.empty()) {
     const std::string folder = ProgramDir();
+    if (folder.empty()) {
+      std::fprintf(stderr, "varnexctl catalogue: %s\n", NoProgramDirText);
+      return ExitFailed;
+    }
     path = folder + DefaultLanguageIni;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {

@@ -1,5 +1,8 @@
 // varnexctl flash FILE: a voice flash image into the device.
+#include <cstdio>
+
 #include "Cli.h"
+#include "FlashLayout.h"
 #include "Progress.h"
 #include "Protocol.h"
 
@@ -10,6 +13,11 @@ namespace {
 int RunFlash(CliContext& ctx) {
   const auto args = ParseTransferArgs(ctx, "flash", {});
   if (!args) return ExitUsage;
+  // Not even the wake-up for a file that is no image: the upload would erase the voice flash.
+  if (const FlashImageCheck check = CheckFlashFile(args->file); !check.Ok()) {
+    std::fprintf(stderr, "varnexctl flash: %s\n", FlashImageRefusal(args->file, check).c_str());
+    return ExitFailed;
+  }
   TRuvolt link;
   return RunDeviceCommand(ctx, link, *args, "flash", protocol::FlashSpeedBlockBytes,
                           "flash_write.txt", [&](IProgress& progress, ILogLines& lines) {

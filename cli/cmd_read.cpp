@@ -5,6 +5,7 @@
 #include "CliHistory.h"
 #include "Progress.h"
 #include "Protocol.h"
+#include "misc_functions.h"
 
 namespace varnex::cli {
 
@@ -13,6 +14,12 @@ namespace {
 int RunRead(CliContext& ctx) {
   const auto args = ParseTransferArgs(ctx, "read", {});
   if (!args) return ExitUsage;
+  std::string error;
+  // A file that cannot be saved is known before the device is woken and read.
+  if (!CanWriteFile(args->file, &error)) {
+    std::fprintf(stderr, "varnexctl read: cannot save %s\n", error.c_str());
+    return ExitFailed;
+  }
   TRuvolt link;
   const int status =
       RunDeviceCommand(ctx, link, *args, "read", protocol::TransferBlockSize, "config_read.txt",
@@ -21,9 +28,8 @@ int RunRead(CliContext& ctx) {
                        });
   if (status != ExitOk) return status;
   RecordHistory(link, HistoryAction::Read, std::nullopt);
-  std::string error;
   if (!link.SaveConfig(args->file, &error)) {
-    std::fprintf(stderr, "varnexctl read: cannot save %s: %s\n", args->file.c_str(), error.c_str());
+    std::fprintf(stderr, "varnexctl read: cannot save %s\n", error.c_str());
     return ExitFailed;
   }
   std::printf("Configuration saved to %s\n", args->file.c_str());

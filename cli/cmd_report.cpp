@@ -38,6 +38,10 @@ int RunReport(CliContext& ctx) {
     return ExitFailed;
   }
   const std::string programDir = ProgramDir();
+  if (programDir.empty()) {
+    std::fprintf(stderr, "varnexctl report: %s\n", NoProgramDirText);
+    return ExitFailed;
+  }
   if (ini.empty()) ini = programDir + DefaultLanguageIni;
   std::error_code ec;
   if (!std::filesystem::exists(ini, ec)) {

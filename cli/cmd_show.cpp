@@ -18,8 +18,30 @@ std::string Pad(const std::string& text, size_t width) {
   return text + std::string(width > columns ? width - columns : 0, ' ');
 }
 
+// A text of the file as the terminal may show it: control characters (C0, DEL and, in UTF-8,
+// C1) become \xNN, so a hostile file cannot steer the terminal.
+std::string Printable(const std::string& text) {
+  std::string out;
+  char hex[8];
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c < 0x20 || c == 0x7F) {
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      std::snprintf(hex, sizeof hex, "\\x%02X", next);
+      out += hex;
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 void Field(const char* name, const std::string& value) {
-  std::printf("%s: %s\n", Pad(name, 18).c_str(), value.c_str());
+  std::printf("%s: %s\n", Pad(name, 18).c_str(), Printable(value).c_str());
 }
 
 std::string Named(uint8_t value, std::initializer_list<const char*> names) {
@@ -50,9 +72,9 @@ void PhoneTable(const char* title, const uint8_t* list) {
                   Pad("Area", 8).c_str(), Pad("Subscriber", 17).c_str(), "Active");
     any = true;
     const auto phone = entry.Phone();
-    std::printf("  %-3zu%s%s%s%s%d%s\n", k + 1, Pad(entry.Name(), 32).c_str(),
-                Pad(phone.Country(), 9).c_str(), Pad(phone.Area(), 8).c_str(),
-                Pad(phone.Subscriber(), 17).c_str(), entry.Active() ? 1 : 0,
+    std::printf("  %-3zu%s%s%s%s%d%s\n", k + 1, Pad(Printable(entry.Name()), 32).c_str(),
+                Pad(Printable(phone.Country()), 9).c_str(), Pad(Printable(phone.Area()), 8).c_str(),
+                Pad(Printable(phone.Subscriber()), 17).c_str(), entry.Active() ? 1 : 0,
                 entry.Used() ? "" : "  (no name: free entry)");
   }
   if (!any) std::printf("  (none)\n");
@@ -131,7 +153,7 @@ int RunShow(CliContext& ctx) {
     std::printf("%s\n", ConfigToJson(link.Config).Write(2).c_str());
     return ExitOk;
   }
-  std::printf("Configuration %s\n\n", files[0].c_str());
+  std::printf("Configuration %s\n\n", Printable(files[0]).c_str());
   Show(link.Config);
   return ExitOk;
 }

@@ -23,7 +23,8 @@ void Usage(std::FILE* to) {
       "  --accept-busy    go on when the device is busy with a call\n"
       "  --yes, --no      answer every question so (default: the safe answer)\n"
       "  --verbose        more detail\n"
-      "  -h, --help       this text\n"
+      "  --version        the program's version\n"
+      "  -h, --help       this text; after a command, that command's usage\n"
       "\n"
       "Commands:\n",
       to);
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
     } else if (arg == "-h" || arg == "--help") {
       Usage(stdout);
       return ExitOk;
+    } else if (arg == "--version") {
+      std::printf("varnexctl %s\n", VARNEX_VERSION);
+      return ExitOk;
     } else if (!arg.empty() && arg[0] == '-') {
       std::fprintf(stderr, "varnexctl: unknown option '%s'\n", arg.c_str());
       return ExitUsage;
@@ -106,6 +110,14 @@ int main(int argc, char** argv) {
   }
   for (const auto& c : Commands()) {
     if (command == c.name) {
+      const bool help = std::any_of(ctx.args.begin(), ctx.args.end(), [](const std::string& a) {
+        return a == "-h" || a == "--help";
+      });
+      if (help) {
+        std::printf("Usage: varnexctl [options] %s %s\n  %s\n(options: see varnexctl --help)\n",
+                    c.name, c.usage, c.help);
+        return ExitOk;
+      }
       // The windows' settings files, so that every front end sees the same port and options.
       IniSettingsStore settings;
       ScopedHost host(&ctx.prompter, nullptr, &settings);

@@ -1,5 +1,6 @@
 #include "DemoDevice.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <sys/prctl.h>
@@ -21,18 +22,23 @@ DemoDevice::~DemoDevice() {
   Stop();
 }
 
-bool DemoDevice::Start(const std::string& simulator, const std::string& portMapFile,
-                       const std::string& configFile, std::string* errorText) {
+bool DemoDevice::Start(const std::string& simulator, std::string* errorText) {
   auto fail = [&](const std::string& why) {
     if (errorText) *errorText = why;
     Stop();
     return false;
   };
+  // QTemporaryDir makes it 0700 under a random name in the user's temporary folder.
+  folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/varnex-demo-XXXXXX");
+  if (!folder_->isValid()) return fail("no private folder: " + S(folder_->errorString()));
+  const std::string portMapFile = PortMapFile();
+  const std::string configFile = Folder() + "demo-device.zpt";
   process_.setProcessChannelMode(QProcess::SeparateChannels);
   // The simulator ends with the program however the program ends (even killed).
   process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
   process_.start(Q(simulator),
-                 {"--register", "--portmap", Q(portMapFile), "--config", Q(configFile)});
+                 {"--register", "--portmap", Q(portMapFile), "--config", Q(configFile),
+                  "--sample-config"});
   if (!process_.waitForStarted(StartTimeoutMs))
     return fail(simulator + ": " + S(process_.errorString()));
 
@@ -58,14 +64,25 @@ bool DemoDevice::Start(const std::string& simulator, const std::string& portMapF
   return true;
 }
 
+std::string DemoDevice::Folder() const {
+  return folder_ && folder_->isValid() ? S(folder_->path()) + "/" : std::string();
+}
+
+std::string DemoDevice::PortMapFile() const {
+  const std::string folder = Folder();
+  return folder.empty() ? folder : folder + "demo-ports.conf";
+}
+
 void DemoDevice::Stop() {
   com_ = 0;
-  if (process_.state() == QProcess::NotRunning) return;
-  process_.terminate();
-  if (!process_.waitForFinished(StopTimeoutMs)) {
-    process_.kill();
-    process_.waitForFinished(StopTimeoutMs);
+  if (process_.state() != QProcess::NotRunning) {
+    process_.terminate();
+    if (!process_.waitForFinished(StopTimeoutMs)) {
+      process_.kill();
+      process_.waitForFinished(StopTimeoutMs);
+    }
   }
+  folder_.reset();  // the simulator is gone: nothing writes into the folder any more
 }
 
 }  // namespace varnex

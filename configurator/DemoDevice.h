@@ -1,8 +1,12 @@
 // The demo mode's simulated device: varnex_sim on a pseudo-terminal, listed in a port map of its
-// own, for the lifetime of this object.
+// own, for the lifetime of this object. Port map and device record lie in a private folder made
+// for this run and removed with it, so that two demos never share them.
 #pragma once
 
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include <cstdint>
 #include <string>
@@ -16,16 +20,20 @@ class DemoDevice {
   DemoDevice(const DemoDevice&) = delete;
   DemoDevice& operator=(const DemoDevice&) = delete;
 
-  // Starts `simulator`, which lists itself in the port map `portMapFile` and keeps the
-  // configuration written into it in `configFile`. True when it runs and has its COM number.
-  bool Start(const std::string& simulator, const std::string& portMapFile,
-             const std::string& configFile, std::string* errorText = nullptr);
+  // Starts `simulator` with its sample configuration; it lists itself in PortMapFile and keeps
+  // what is written into it in the run's folder. True when it runs and has its COM number.
+  bool Start(const std::string& simulator, std::string* errorText = nullptr);
   uint8_t ComNumber() const { return com_; }
-  // Ends the simulator (it removes its port map entry).
+  // The port map the simulator is listed in (empty when not started).
+  std::string PortMapFile() const;
+  // The run's private folder (empty when not started).
+  std::string Folder() const;
+  // Ends the simulator and removes the run's folder.
   void Stop();
 
  private:
   QProcess process_;
+  std::unique_ptr<QTemporaryDir> folder_;
   uint8_t com_ = 0;
 };
 

@@ -547,6 +547,11 @@ QString TMainForm::CountryCodeText() const {
 
 void TMainForm::StartUp(const QStringList& arguments) {
   programDir_ = varnex::ProgramDir();
+  if (programDir_.empty()) {
+    MessageBox(NoProgramDirTextGerman, CaptionError, MsgIcon::Error);
+    started_ = false;
+    return;
+  }
   helpDir_ = programDir_ + "hilfe_vnx/";
   tmpDir_ = programDir_ + "tmp/";
   templatesDir_ = helpDir_ + "templates/";

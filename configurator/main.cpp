@@ -62,11 +62,8 @@ int main(int argc, char* argv[]) {
   if (demo) {
     // The simulator lists itself in a port map of this run only, which the program then uses.
     std::string why;
-    const std::string temp = varnex::GetTempDir(&why);
-    const std::string portMap = temp + "demo-ports.conf";
-    if (!temp.empty() && device.Start(varnex::ExecutableDir() + "varnex_sim", portMap,
-                                      temp + "demo-device.zpt", &why)) {
-      setenv("VARNEX_PORTMAP", portMap.c_str(), 1);
+    if (device.Start(varnex::ExecutableDir() + "varnex_sim", &why)) {
+      setenv("VARNEX_PORTMAP", device.PortMapFile().c_str(), 1);
     } else {
       varnex::MessageBox("Der simulierte Varnex konnte nicht gestartet werden.\r\n" + why,
                          "Varnex - Error", varnex::MsgIcon::Error);

@@ -28,7 +28,15 @@ void LogLines::Clear() {
 bool SaveLinesToFile(const ILogLines& lines, const std::string& path) {
   std::string text;
   for (int i = 0; i < lines.Count(); ++i) {
-    text += lines.At(i);
+    // A line may hold line breaks of its own ("\r\nSuccessfully ..."): the file keeps LF alone.
+    const std::string line = lines.At(i);
+    for (size_t k = 0; k < line.size(); ++k) {
+      if (line[k] != '\r') {
+        text += line[k];
+      } else if (k + 1 == line.size() || line[k + 1] != '\n') {
+        text += '\n';
+      }
+    }
     text += '\n';
   }
   return WriteFileAtomic(path, text);

@@ -68,7 +68,7 @@ std::string ProgramDir() {
   } else if (const char* userHome = std::getenv("HOME"); userHome && *userHome) {
     dataHome = std::string(userHome) + "/.local/share";
   } else {
-    dataHome = "/tmp";
+    return {};  // no folder of this user's to work in; a shared one is no place for it
   }
   const std::string userDir = WithSlash(dataHome + "/varnex");
   const std::string installed = InstalledDataDir();

@@ -14,7 +14,14 @@ std::string ExecutableDir();
 // folder when the language INI file is there (build tree, unpacked bundle); else a per-user
 // folder under the XDG data home, created and filled from the installed data (see
 // InstalledDataDir) on first start, so that nothing is ever written into the installation.
+// Empty when there is none of these: no VARNEX_HOME, no data beside the program, and neither
+// XDG_DATA_HOME nor HOME to find the user's folder by; the program then refuses with
+// NoProgramDirText (or its German form in a window).
 std::string ProgramDir();
+constexpr const char* NoProgramDirText =
+    "no program folder: set VARNEX_HOME, or XDG_DATA_HOME or HOME for the per-user folder";
+constexpr const char* NoProgramDirTextGerman =
+    "Kein Programmordner: Weder VARNEX_HOME noch XDG_DATA_HOME noch HOME ist gesetzt.";
 
 // <prefix>/share/varnex/ for an executable in <prefix>/bin/.
 std::string InstalledDataDir();

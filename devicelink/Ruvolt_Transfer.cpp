@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "FlashLayout.h"
 #include "Host.h"
 #include "Messages.h"
 #include "Protocol.h"
@@ -372,6 +373,11 @@ bool TRuvolt::WriteFlash(const std::string& fileName, ILogLines& lines,
     const FileRead file = ReadWholeFile(fileName);
     if (!file.opened || file.readFailed) {
       lines.Add(fileName + " could not be read (" + ErrnoText(file.error) + ") !");
+      return false;
+    }
+    // The prepare erases the device's voice flash: only an image may follow it.
+    if (const FlashImageCheck check = CheckFlashImage(file.bytes); !check.Ok()) {
+      lines.Add(FlashImageRefusal(fileName, check));
       return false;
     }
     LogLines versionDump;  // the upload's log leaves a failed version query's dump out

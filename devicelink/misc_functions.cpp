@@ -117,7 +117,8 @@ std::string RemoveDoubleSpaces(std::string_view text) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string TwoDigits(int value) {
-  return value < 10 && value >= 0 ? "0" + std::to_string(value) : std::to_string(value);
+  if (value < 0 || value >= 10) return std::to_string(value);
+  return {'0', static_cast<char>('0' + value)};
 }
 
 int HexDigitValue(char c) {
@@ -186,6 +187,21 @@ FileLock::FileLock(const std::string& file)
 
 FileLock::~FileLock() {
   if (fd_ >= 0) close(fd_);
+}
+
+bool CanWriteFile(const std::string& path, std::string* errorText) {
+  auto fail = [&](int error) {
+    if (errorText) *errorText = path + ": " + ErrnoText(error);
+    return false;
+  };
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(EISDIR);
+  std::string probe = path + ".XXXXXX";
+  const int fd = mkostemp(probe.data(), O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  close(fd);
+  unlink(probe.c_str());
+  return true;
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText) {

@@ -58,6 +58,10 @@ class FileLock {
 };
 
 // Reads a whole file; false when it cannot be read.
+// Whether WriteFileAtomic could replace `path` now: its folder takes a new file and the path is
+// no folder. Leaves nothing behind. errorText: the path and the system's reason.
+bool CanWriteFile(const std::string& path, std::string* errorText = nullptr);
+
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText = nullptr);
 
 // The system's text for an errno value.

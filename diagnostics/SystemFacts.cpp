@@ -20,18 +20,9 @@ namespace varnex::diag {
 
 namespace fs = std::filesystem;
 
-const std::array<const char*, 11> OsNames = {
-    "unkown",      "Windows95",   "Windows 95OSR2", "Win98",      "Win98 SE",    "Windows ME",
-    "Windows NT3", "Windows NT4", "Windows 2000",   "Windows XP", "Windows 2003"};
-
 const std::array<const char*, 2> FifoText = {" Fifo disabled", " Fifo enabled"};
 
 namespace {
-
-constexpr uint32_t PlatformWin9x = 1;
-constexpr uint32_t PlatformNt = 2;
-// Windows ME reports version 4.90, build 3000 packed into one number.
-constexpr uint32_t WindowsMeBuild = 0x045A0BB8;
 
 // Pseudo-terminal slaves (UNIX98_PTY_SLAVE_MAJOR and the seven majors after it).
 constexpr unsigned PtySlaveMajorFirst = 136;
@@ -119,26 +110,6 @@ std::string AccessText(const std::string& node, const struct stat& st) {
 }
 
 }  // namespace
-
-int OsVersionKind(const OsVersionRecord& r, std::string& versionText) {
-  versionText = "Version " + std::to_string(r.major) + "." + std::to_string(r.minor) + ", Build ";
-  if (r.platformId == PlatformWin9x) versionText += std::to_string(r.build & 0xFFFFu);
-  if (r.platformId == PlatformNt) versionText += std::to_string(r.build);
-
-  const char mark = r.servicePack.size() > 1 ? r.servicePack[1] : ' ';
-  if (r.platformId == PlatformWin9x) {
-    if (r.minor == 0) return mark == 'B' ? 2 : 1;
-    if (r.minor == 10) return mark == 'A' ? 4 : 3;
-    if (r.minor == 90) return r.build == WindowsMeBuild ? 5 : 0;
-    return 0;
-  }
-  if (r.platformId == PlatformNt) {
-    if (r.major == 3) return 6;
-    if (r.major == 4) return 7;
-    if (r.major == 5 && r.minor <= 2) return 8 + static_cast<int>(r.minor);
-  }
-  return 0;
-}
 
 std::string DistributionName(const std::string& osReleaseText) {
   std::string pretty, name, version;

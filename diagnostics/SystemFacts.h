@@ -16,23 +16,8 @@ namespace varnex::diag {
 
 // --- The system line --------------------------------------------------------------------------
 
-// Names of the Windows kinds OsVersionKind tells apart (index = kind).
-extern const std::array<const char*, 11> OsNames;
 // " Fifo disabled", " Fifo enabled".
 extern const std::array<const char*, 2> FifoText;
-
-// A Windows version record as the system delivers it.
-struct OsVersionRecord {
-  uint32_t major = 0;
-  uint32_t minor = 0;
-  uint32_t build = 0;
-  uint32_t platformId = 0;  // 1 = Windows 9x, 2 = NT
-  std::string servicePack;
-};
-
-// The Windows kind 0 to 10 of a version record (0 = none known); versionText gets
-// "Version <major>.<minor>, Build <build>".
-int OsVersionKind(const OsVersionRecord& record, std::string& versionText);
 
 // The Linux system the program runs on.
 struct LinuxSystem {

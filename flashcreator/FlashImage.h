@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "FlashLayout.h"
 #include "LogLines.h"
 #include "VoiceCatalogue.h"
 
 namespace varnex {
 
-// Header layout; numbers are little-endian.
-constexpr size_t FlashHeaderBytes = 65536;
-constexpr size_t SampleDirectoryEntries = 1024;  // entry k describes the sample with id k
-constexpr size_t SampleEntryBytes = 6;           // 32-bit position, 16-bit length
+// Header layout beyond the sample directory (FlashLayout.h); numbers are little-endian.
 constexpr size_t FixMessageLengthOffset = 6144;  // the two header words of the fix messages
 constexpr size_t FixMessageCountOffset = 6146;
 constexpr size_t FixMessageRecordsOffset = 6148;

@@ -275,6 +275,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 bool TForm1::Start() {
   const std::string folder = ProgramDir();
+  if (folder.empty()) {
+    MessageBox(NoProgramDirTextGerman, ErrorCaption, MsgIcon::Error);
+    return false;
+  }
   const std::string ini = folder + DefaultLanguageIni;
   std::error_code ec;
   if (!fs::exists(ini, ec)) {
@@ -472,6 +476,20 @@ void TForm1::Upload() {
     log_->Add("ERROR : " + file + " not found!");
   } else if (UploadFileSize(file) <= 0) {
     MessageBox("Wrong FileSize!", ErrorCaption, MsgIcon::Error);
+  } else if (const FlashImageCheck check = CheckFlashFile(file); !check.Ok()) {
+    // Its upload would erase the device's voice flash for nothing.
+    const std::string why =
+        !check.readError.empty() ? "Sie kann nicht gelesen werden (" + check.readError + ")."
+        : check.fileBytes < FlashHeaderBytes
+            ? "Sie hat nur " + std::to_string(check.fileBytes) +
+                  " Bytes; ein Abbild beginnt mit einem Kopf von " +
+                  std::to_string(FlashHeaderBytes) + " Bytes."
+            : "Sie hat " + std::to_string(check.fileBytes) +
+                  " Bytes, ihr Sample-Verzeichnis beschreibt " +
+                  std::to_string(check.describedBytes) + " Bytes.";
+    MessageBox("Die Datei \"" + file + "\" ist kein Sprachspeicher-Abbild. " + why +
+                   "\r\nEs wurde nichts an den Varnex gesendet.",
+               ErrorCaption, MsgIcon::Error);
   } else if (OlderThanFailedBuild(file) &&
              MessageBox(StaleImageText + file + "'\n\nTrotzdem hochladen?", "Varnex",
                         MsgIcon::Warning, MsgButtons::YesNo) != MsgResult::Yes) {

@@ -22,7 +22,7 @@ _varnexctl() {
       return
       ;;
   esac
-  local options="--port --device --portmap --accept-busy --yes --no --verbose --help"
+  local options="--port --device --portmap --accept-busy --yes --no --verbose --help --version"
   local commands command="" word
   commands=$("${COMP_WORDS[0]}" --help 2>/dev/null | sed -n '/^Commands:/,/^$/{s/^  \([a-z][a-z-]*\).*/\1/p}' | tr '\n' ' ')
   for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do

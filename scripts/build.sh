@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds the suite into build/ (or $VARNEX_BUILD_DIR).
+# Configures and builds the suite into build/ (or $VARNEX_BUILD_DIR), warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${VARNEX_BUILD_DIR:-build}"
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${VARNEX_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${VARNEX_BUILD_TYPE:-RelWithDebInfo}" \
+  -DVARNEX_WERROR=ON "$@" >/dev/null
 cmake --build "$build_dir"

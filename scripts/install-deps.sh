@@ -8,7 +8,8 @@ packages=(
   libgtest-dev
   clang libclang-rt-14-dev
   xvfb xauth
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev lintian
+  qt6-translations-l10n
 )
 
 missing=()

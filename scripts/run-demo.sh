@@ -12,11 +12,16 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 # No desktop to show a window on: talk to a simulated device on the command line instead.
-echo "No display found; reading the version of a simulated device with varnexctl instead."
-portmap="$(mktemp -d)/ports.conf"
-coproc SIM { exec "$bin/varnex_sim" --register --portmap "$portmap"; }
-trap 'kill "$SIM_PID" 2>/dev/null || true' EXIT
+echo "No display found; talking to a simulated device with varnexctl instead."
+work="$(mktemp -d)"
+portmap="$work/ports.conf"
+coproc SIM { exec "$bin/varnex_sim" --register --portmap "$portmap" --sample-config; }
+# The simulator first (it takes its entry out of the port map), then the folder.
+trap 'kill "$SIM_PID" 2>/dev/null && wait "$SIM_PID" 2>/dev/null; rm -rf "$work"' EXIT
 read -r terminal <&"${SIM[0]}"
 read -r com <&"${SIM[0]}"
 echo "Simulated Varnex on $terminal, listed as $com"
 "$bin/varnexctl" --portmap "$portmap" --port "${com#COM}" version
+echo "Reading its configuration:"
+"$bin/varnexctl" --portmap "$portmap" --port "${com#COM}" read "$work/device.vnx" --log-dir "$work"
+"$bin/varnexctl" show "$work/device.vnx"

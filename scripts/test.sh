@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; then the core tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a few seconds.
+# Installs what is missing, builds, and runs every test; builds the programs as a Release and
+# with Debian's default flags (no tests: they only have to build without a warning); then the
+# core tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target
+# for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -8,11 +10,29 @@ scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 (cd "${VARNEX_BUILD_DIR:-build}" && ctest --output-on-failure -j2 --timeout 300)
 
+# What a user's Release build and a packager's build compile; the optimiser at -O3 and the
+# hardening flags see warnings that RelWithDebInfo does not.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+lean=(-G Ninja -DVARNEX_WERROR=ON -DVARNEX_BUILD_TESTS=OFF -DVARNEX_BUILD_BENCH=OFF "${launcher[@]}")
+SECONDS=0
+cmake -S . -B "${VARNEX_RELEASE_BUILD_DIR:-build-release}" -DCMAKE_BUILD_TYPE=Release \
+  "${lean[@]}" >/dev/null
+cmake --build "${VARNEX_RELEASE_BUILD_DIR:-build-release}"
+CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  cmake -S . -B "${VARNEX_DEBFLAGS_BUILD_DIR:-build-debflags}" -DCMAKE_BUILD_TYPE=None \
+  "${lean[@]}" >/dev/null
+cmake --build "${VARNEX_DEBFLAGS_BUILD_DIR:-build-debflags}"
+echo "Release and Debian-flags builds: ${SECONDS} s"
+
 # One clang build serves both: the libraries are instrumented for the fuzzers, the core tests
 # link the same sanitized libraries.
 asan="${VARNEX_ASAN_BUILD_DIR:-build-asan}"
 CC=clang CXX=clang++ cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVARNEX_FUZZ=ON -DVARNEX_BUILD_GUI=OFF -DVARNEX_BUILD_BENCH=OFF >/dev/null
+  -DVARNEX_FUZZ=ON -DVARNEX_BUILD_GUI=OFF -DVARNEX_BUILD_BENCH=OFF -DVARNEX_WERROR=ON >/dev/null
 cmake --build "$asan" --target core_tests fuzzers
 (cd "$asan" && ctest --output-on-failure -j2 --timeout 300)
 fuzz/run.sh "$asan" "${VARNEX_FUZZ_SECONDS:-15}"

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "FlashLayout.h"
 #include "FrameCodec.h"
 #include "Protocol.h"
 #include "misc_functions.h"
@@ -15,33 +16,25 @@ using namespace protocol;
 
 namespace {
 
-// Reply codes the PC does not examine; a device answers with the command's code + 0x80.
-constexpr uint8_t ReplyReadBlock = 0x83;
-constexpr uint8_t ReplyWriteBlock = 0x85;
-constexpr uint8_t ReplyFirmwareBlock = 0xF1;
-constexpr uint8_t ReplyVersion = 0x81;
-
-// A firmware image may tell its length (little-endian) at this offset of its first block.
-constexpr size_t FirmwareLengthOffset = 4;
-// A voice flash image: its sample directory tells where the sample data ends.
-constexpr size_t FlashHeaderSize = 65536;
-constexpr size_t FlashDirectoryEntries = 1024;
-constexpr size_t FlashDirectoryEntrySize = 6;
-
 uint32_t Le(const uint8_t* p, size_t bytes) {
   uint32_t v = 0;
   for (size_t i = bytes; i-- > 0;) v = (v << 8) | p[i];
   return v;
 }
 
-// The end of the sample data the directory of a complete flash header describes.
-size_t FlashImageLength(const std::vector<uint8_t>& header) {
-  size_t end = 0;
-  for (size_t k = 0; k < FlashDirectoryEntries; ++k) {
-    const uint8_t* entry = header.data() + k * FlashDirectoryEntrySize;
-    end = std::max<size_t>(end, Le(entry, 4) + Le(entry + 4, 2));
-  }
-  return FlashHeaderSize + end;
+// Reply codes the PC does not examine; a device answers with the command's code + 0x80.
+constexpr uint8_t ReplyReadBlock = 0x83;
+constexpr uint8_t ReplyWriteBlock = 0x85;
+constexpr uint8_t ReplyFirmwareBlock = 0xF1;
+constexpr uint8_t ReplyVersion = 0x81;
+
+void SetPhone(const TPhoneEntry& entry, const char* name, const char* area,
+              const char* subscriber) {
+  entry.SetName(name);
+  entry.Phone().SetCountry("49");
+  entry.Phone().SetArea(area);
+  entry.Phone().SetSubscriber(subscriber);
+  entry.SetActive(true);
 }
 
 void SaveImage(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -54,6 +47,7 @@ void SaveImage(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 SimDevice::SimDevice(SimOptions options) : options_(std::move(options)) {
   config_.ApplyDefaults();
+  if (options_.sampleConfig) config_ = SampleConfig();
   if (options_.configFile.empty()) return;
   std::error_code ec;
   if (!std::filesystem::exists(options_.configFile, ec)) return;  // created by the first write
@@ -65,6 +59,27 @@ SimDevice::SimDevice(SimOptions options) : options_(std::move(options)) {
     return;
   }
   std::copy(bytes.begin(), bytes.end(), config_.Bytes.begin());
+}
+
+TDeviceConfig SampleConfig() {
+  TDeviceConfig c;
+  c.ApplyDefaults();
+  c.SetMsn("4711230");
+  c.SetRingTime(30);
+  SetPhone(c.Admin(0), "Hausmeister Braun", "30", "98765432");
+  SetPhone(c.Admin(1), "Wachdienst Nord", "40", "5556677");
+  const TAlarmInput input = c.Input(0);
+  input.SetTrigger(1);  // "Öffner"
+  input.SetAlarmDelay(5);
+  input.SetPasses(3);
+  SetPhone(input.Call(0), "Hausmeister Braun", "30", "98765432");
+  SetPhone(input.Call(1), "Wachdienst Nord", "40", "5556677");
+  // "Achtung" pause "Einbruch" pause "im" "Erdgeschoss" pause
+  const uint8_t message[] = {1, 50, 210, 50, 39, 84, 50};
+  std::fill_n(input.AlarmText(), alarm_input::AlarmTextSize, 0);
+  std::copy(std::begin(message), std::end(message), input.AlarmText());
+  c.InputSwitch(0).SetOutputs(1);
+  return c;
 }
 
 bool SimDevice::TakeHangUp() {
@@ -169,17 +184,19 @@ SimDevice::Reply SimDevice::HandleRequest(const std::vector<uint8_t>& request) {
 }
 
 std::vector<uint8_t> SimDevice::StoredImage() const {
-  std::vector<uint8_t> image(ConfigImageSize, 0);
+  // Built by appending: header, record, checksum byte.
+  std::vector<uint8_t> image;
+  image.reserve(ConfigImageSize);
   const uint16_t header[4] = {ConfigMagic, static_cast<uint16_t>(options_.compat), 0,
                               options_.imageLength};
-  for (size_t i = 0; i < 4; ++i) {
-    image[2 * i] = static_cast<uint8_t>(header[i] & 0xFF);
-    image[2 * i + 1] = static_cast<uint8_t>(header[i] >> 8);
+  for (uint16_t word : header) {
+    image.push_back(static_cast<uint8_t>(word & 0xFF));
+    image.push_back(static_cast<uint8_t>(word >> 8));
   }
-  std::copy(config_.Bytes.begin(), config_.Bytes.end(), image.begin() + ConfigHeaderSize);
+  image.insert(image.end(), config_.Bytes.begin(), config_.Bytes.end());
   unsigned sum = 0;
-  for (size_t i = 0; i + 1 < image.size(); ++i) sum += image[i];
-  image.back() = static_cast<uint8_t>(0x100 - (sum & 0xFF));
+  for (uint8_t b : image) sum += b;
+  image.push_back(static_cast<uint8_t>(0x100 - (sum & 0xFF)));
   image.resize(options_.imageLength, 0);
   return image;
 }
@@ -266,13 +283,11 @@ SimDevice::Reply SimDevice::FirmwareBlock(uint8_t k, const uint8_t* data, size_t
   } else if (index == 0 && data[0] != FirmwareFileMark) {
     status = BlockBadImage;
   } else {
-    if (index == 0 && count >= FirmwareLengthOffset + 4) {
-      const uint32_t length = Le(data + FirmwareLengthOffset, 4);
-      if (length >= TransferBlockSize) u.expected = length;
-    }
+    if (index == 0) u.expected = options_.firmwareLength;
     u.bytes.insert(u.bytes.end(), data, data + count);
     ++u.blocks;
-    const bool last = u.expected ? u.bytes.size() >= u.expected : count < TransferBlockSize;
+    const bool last =
+        count < TransferBlockSize || (u.expected != 0 && u.bytes.size() >= u.expected);
     if (u.expected && u.bytes.size() > u.expected) {
       status = BlockBadSize;
     } else if (last) {
@@ -298,7 +313,7 @@ SimDevice::Reply SimDevice::FlashBlock(uint16_t k, const uint8_t* data, size_t c
   } else {
     u.bytes.insert(u.bytes.end(), data, data + count);
     ++u.blocks;
-    if (u.bytes.size() == FlashHeaderSize) u.expected = FlashImageLength(u.bytes);
+    if (u.bytes.size() == FlashHeaderBytes) u.expected = FlashImageLength(u.bytes.data());
     const bool last = count < TransferBlockSize || (u.expected && u.bytes.size() >= u.expected);
     if (last) {
       status = BlockComplete;

@@ -63,10 +63,16 @@ struct SimOptions {
   // Stored configuration. It starts as configFile when that file exists, else as a new record
   // with its defaults; every complete write replaces it (and the file, when named).
   std::string configFile;
+  bool sampleConfig = false;    // without configFile: start with SampleConfig, not the defaults
   bool noConfig = false;        // answer reads as a device with no configuration stored
   int16_t compat = 0;           // compatibility word served with it; non-zero = unusable
   uint16_t imageLength = 3010;  // image length served with it (shorter: the image is cut)
   int storeFlipOffset = -1;     // a complete write stores this record byte inverted (a bad cell)
+
+  // A firmware update ends at its first block shorter than 256 bytes, or, when this is set (for
+  // a file whose size is a multiple of 256), once this many bytes came. A voice flash upload ends
+  // at its short block or where its header's sample directory says.
+  size_t firmwareLength = 0;
 
   // Received images are kept (FirmwareImage, FlashImage) and, when named, written to a file
   // once complete.
@@ -81,6 +87,10 @@ struct SimChunk {
   int delayMs = 0;
   std::vector<uint8_t> bytes;
 };
+
+// A configuration a new user would recognise: a device number, two administrators, input 1 with
+// a call list and a message.
+TDeviceConfig SampleConfig();
 
 class SimDevice {
  public:

@@ -1,4 +1,6 @@
 // varnex_sim: a simulated device on a pseudo-terminal.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +32,8 @@ void Usage(std::FILE* to) {
       "  --paced             send and take bytes at exactly 9600 baud (default: unpaced)\n"
       "  --register          list the terminal in the port map under a COM number\n"
       "  --com N             list it as COM<N> (implies --register)\n"
-      "  --name NAME         identity in the port map (default varnex_sim), keeps its number\n"
+      "  --name NAME         identity in the port map, which keeps its number across runs\n"
+      "                      (default: one of this run only, so that simulators never share)\n"
       "  --portmap FILE      port map file (default $VARNEX_PORTMAP or ~/.config/Brelmo/...)\n"
       "  --version MAJ.MIN   firmware version to report (default 2.5)\n"
       "  --busy              answer the wake-up with NAK (device in an ISDN call)\n"
@@ -39,6 +42,8 @@ void Usage(std::FILE* to) {
       "Stored data:\n"
       "  --config FILE       start with this configuration file (3001 bytes) when it exists;\n"
       "                      every complete write replaces it\n"
+      "  --sample-config     start with a sample configuration (device number, two administrators,\n"
+      "                      input 1 with call list and message) unless the --config FILE exists\n"
       "  --no-config         answer reads as a device with no configuration stored\n"
       "  --incompatible      report the stored configuration as unusable by the firmware\n"
       "  --image-length N    serve the stored configuration as an image of N bytes (3010)\n"
@@ -46,9 +51,10 @@ void Usage(std::FILE* to) {
       "  --version-after-update MAJ.MIN  firmware version reported after an update\n"
       "  --firmware-out FILE write each completed firmware upload to FILE\n"
       "  --flash-out FILE    write each completed voice flash upload to FILE\n"
-      "A firmware upload ends with its first short block, or at the length that bytes 4 to 7\n"
-      "(little-endian) of the file give; a flash upload ends with its first short block, or\n"
-      "where the sample directory of its 65536-byte header says the sample data ends.\n"
+      "  --firmware-length N a firmware upload ends after N bytes (for a file whose size is a\n"
+      "                      multiple of 256); without it, at its first block shorter than 256\n"
+      "A flash upload ends with its first short block, or where the sample directory of its\n"
+      "65536-byte header says the sample data ends.\n"
       "\n"
       "Faults (in the transfer --fault-on names: read, write, firmware or flash):\n"
       "  --prepare-refused   answer the prepare with status 1\n"
@@ -118,7 +124,7 @@ int main(int argc, char** argv) {
   bool paced = false;
   bool registerPort = false;
   int comNumber = 0;
-  std::string name = "varnex_sim";
+  std::string name;
   std::string portmapFile;
 
   for (int i = 1; i < argc; ++i) {
@@ -154,6 +160,17 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--config") {
       options.configFile = value();
+    } else if (arg == "--sample-config") {
+      options.sampleConfig = true;
+    } else if (arg == "--firmware-length") {
+      const std::string v = value();
+      long n = 0;
+      if (!ParseNumber(v, 256, 0x7FFFFFFFL, n) || n % 256 != 0) {
+        std::fprintf(stderr, "varnex_sim: --firmware-length takes a multiple of 256, not '%s'\n",
+                     v.c_str());
+        return 2;
+      }
+      options.firmwareLength = static_cast<size_t>(n);
     } else if (arg == "--no-config") {
       options.noConfig = true;
     } else if (arg == "--incompatible") {
@@ -251,10 +268,13 @@ int main(int argc, char** argv) {
   }
 
   PortMap map(portmapFile.empty() ? PortMap::DefaultFile() : portmapFile);
-  const std::string id = "varnex_sim:" + name;
+  // Without a name, each run is a device of its own: two simulators must not take one number.
+  const std::string id =
+      "varnex_sim:" + (name.empty() ? "run-" + std::to_string(getpid()) : name);
   int registered = 0;
   if (registerPort) {
-    const std::string description = "Varnex-Simulator (" + name + ")";
+    const std::string description =
+        "Varnex-Simulator (" + (name.empty() ? std::string("varnex_sim") : name) + ")";
     if (comNumber > 0) {
       registered = map.Put(comNumber, id, server.TerminalPath(), description) ? comNumber : 0;
     } else {

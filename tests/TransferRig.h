@@ -115,11 +115,11 @@ inline std::string Pattern(size_t size, unsigned seed) {
   return bytes;
 }
 
-// A firmware file: 'G' first, its length in bytes 4 to 7 (the simulator's end marker).
+// A firmware file: 'G' first. The simulated device takes one of whole blocks only when told
+// its length (SimOptions::firmwareLength).
 inline std::string FirmwareFile(size_t size) {
   std::string bytes = Pattern(size, 7);
   bytes[0] = 'G';
-  for (size_t i = 0; i < 4 && 4 + i < size; ++i) bytes[4 + i] = static_cast<char>(size >> (8 * i));
   return bytes;
 }
 

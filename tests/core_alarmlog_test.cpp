@@ -94,7 +94,8 @@ TEST_P(LogRecords, LineAndDetails) {
   EXPECT_EQ(d.dtmfHint, e.dtmfHint);
 }
 
-INSTANTIATE_TEST_SUITE_P(AlarmLog, LogRecords, testing::ValuesIn(LogCases));
+INSTANTIATE_TEST_SUITE_P(AlarmLog, LogRecords, testing::ValuesIn(LogCases),
+                         [](const testing::TestParamInfo<LogCase>& p) { return p.param.name; });
 
 TEST(AlarmLog, TimeKindsAndDtmfTexts) {
   const uint8_t time[] = {31, 12, 255, 23, 59, 0};

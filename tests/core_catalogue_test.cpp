@@ -235,11 +235,9 @@ const LoadCase LoadCases[] = {
                   "'kurzpause'). Der Katalog wurde nur bis hierhin gelesen!"},
      .samples = "1:A:a:1",
      .fixMessages = ""},
-    {.name = "ShortPauseBeyondOneByteRefused",
-     .ini = "[generic]\nkurzpause=306\n" + OneFix,
-     .loads = false,
-     .messages = {"kurzpause=306: die kurze Pause muss eine Sample-Nummer von 1 bis 255 sein!"},
-     .shortPause = DefaultShortPauseId},
+    // A number no sample has, or 0: no short pause, and the catalogue loads.
+    {.name = "ShortPauseOfNoSample", .ini = "[generic]\nkurzpause=306\n" + OneFix, .shortPause = 306},
+    {.name = "ShortPauseZero", .ini = "[generic]\nkurzpause=0\n" + OneFix, .shortPause = 0},
     {.name = "MoreThan255SamplesRefused",
      .ini = "[Kategorien]\nkategorie1=A\nkategorie2=B\n" +
             Lines("[A]\n", 200,
@@ -356,6 +354,8 @@ TEST(Catalogue, Lookups) {
   const std::pair<const char*, bool> decimals[] = {
       {"0", true}, {"0123456789", true}, {"", false}, {" 1", false}, {"-1", false}, {"1a", false}};
   for (const auto& [s, expected] : decimals) EXPECT_EQ(IsDecimalNumber(s), expected) << s;
+  ASSERT_TRUE(Load("[generic]\nkurzpause=0\n" + OneFix).result);
+  EXPECT_FALSE(IsShortPause(0)) << "0 ends a message; it is no short pause";
 }
 
 TEST(IniFileTest, ProfileSyntax) {

@@ -1,6 +1,9 @@
 // varnexctl read, write, firmware, flash and show against the simulated device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "TransferRig.h"
 
 using namespace varnex;
@@ -63,6 +66,7 @@ TEST(CliTransfer, FirmwareAndFlashArriveByteIdentical) {
   };
   const Case cases[] = {
       {"firmware", FirmwareFile(70000), "firmware.out", "version 2.6 ("},
+      {"firmware", FirmwareFile(2000), "firmware.out", "version 2.6 ("},  // any file with a G
       {"flash", FlashFile(65536 + 5000), "flash.out", "Successfully updated FlashFile ("},
   };
   for (const Case& c : cases) {
@@ -82,7 +86,7 @@ TEST(CliTransfer, EveryFailureExitsNonZero) {
   ASSERT_TRUE(WriteFileAtomic(dir.File("short.vnx"), std::string(3000, '\0')));
   ASSERT_TRUE(WriteFileAtomic(dir.File("good.vnx"), std::string(3001, '\0')));
   ASSERT_TRUE(WriteFileAtomic(dir.File("notg.bin"), std::string(600, 'F')));
-  ASSERT_TRUE(WriteFileAtomic(dir.File("voice.bin"), Pattern(900, 4)));
+  ASSERT_TRUE(WriteFileAtomic(dir.File("voice.bin"), FlashFile(65536 + 900)));
   struct Case {
     const char* name;
     sim::SimOptions options;
@@ -121,6 +125,40 @@ TEST(CliTransfer, EveryFailureExitsNonZero) {
   }
 }
 
+// A flash of a file that is no image would erase the voice flash; a read whose file cannot be
+// saved would be for nothing: both stop before the device is woken.
+TEST(CliTransfer, RefusalsComeBeforeTheDeviceIsWoken) {
+  TempDir dir;
+  ASSERT_TRUE(WriteFileAtomic(dir.File("haus.vnx"), std::string(3001, '\0')));
+  ASSERT_TRUE(WriteFileAtomic(dir.File("empty.bin"), ""));
+  const std::string noFolder = dir.File("no/such/folder.vnx");
+  struct Case {
+    std::string args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"flash " + dir.File("haus.vnx"),
+       "varnexctl flash: " + dir.File("haus.vnx") +
+           " is no voice flash image (3001 bytes, shorter than the 65536-byte header); nothing "
+           "was sent !\n"},
+      {"flash " + dir.File("empty.bin"),
+       "varnexctl flash: " + dir.File("empty.bin") +
+           " is no voice flash image (0 bytes, shorter than the 65536-byte header); nothing was "
+           "sent !\n"},
+      {"read " + noFolder, "varnexctl read: cannot save " + noFolder + ": No such file or directory\n"},
+      {"read " + dir.Path(), "varnexctl read: cannot save " + dir.Path() + ": Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    SimFixture sim;
+    const auto run = RunCommand(Ctl(sim, c.args + " --log-dir " + dir.Path()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(sim.Device([](sim::SimDevice& d) { return d.EnqCount(); }), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("flash_write.txt")));
+}
+
 TEST(CliTransfer, ShowPrintsEveryField) {
   TempDir dir;
   TRuvolt link;
@@ -155,6 +193,22 @@ TEST(CliTransfer, ShowPrintsEveryField) {
   const auto odd = RunCommand(ProgramPath("varnexctl") + " show " + dir.File("none.vnx"));
   EXPECT_EQ(odd.status, 1);
   EXPECT_TRUE(Contains(odd.err, "no such file")) << odd.err;
+}
+
+TEST(CliTransfer, ShowEscapesControlBytes) {
+  TempDir dir;
+  std::string record(3001, '\0');
+  record.replace(0, 10, "\x1b]0;x\x07\x7f" "12\x81");  // Msn: a title escape, DEL, an unused byte
+  record.replace(287, 6, "Ad\x1b[2J");                // first administrator's name
+  ASSERT_TRUE(WriteFileAtomic(dir.File("hostile.vnx"), record));
+  const auto run = RunCommand(ProgramPath("varnexctl") + " show " + dir.File("hostile.vnx"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "Msn               : \\x1B]0;x\\x07\\x7F12\\x81\n")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "  1  Ad\\x1B[2J")) << run.out;
+  EXPECT_TRUE(std::all_of(run.out.begin(), run.out.end(), [](char c) {
+    return c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+  })) << "no control byte reaches the terminal";
+  EXPECT_EQ(run.out.find("\xC2\x81"), std::string::npos);
 }
 
 TEST(CliTransfer, SimulatorRefusesFaultsWithoutATransferAndBadConfigFiles) {

@@ -11,6 +11,22 @@ using namespace varnex;
 using namespace varnex::test;
 using Bytes = std::vector<uint8_t>;
 
+namespace {
+
+// A case's bytes as its name ("03_00_FD") and as gtest prints it ("03 00 FD").
+std::string HexWords(const Bytes& bytes, char separator) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text;
+  for (uint8_t b : bytes) {
+    if (!text.empty()) text += separator;
+    text += digits[b >> 4];
+    text += digits[b & 0x0F];
+  }
+  return text;
+}
+
+}  // namespace
+
 TEST(Checksum, MakesTheSumZeroAndIgnoresTrailingZeros) {
   const Bytes msg{0x03, 0x00, 0x00, 0x00};
   EXPECT_EQ(TRuvolt::ComputeChecksum(msg.data(), msg.size(), 2), 0xFD);
@@ -34,6 +50,7 @@ struct FrameCase {
   Bytes message;
   Bytes line;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << HexWords(c.message, ' '); }
 
 class FrameOnTheLine : public ::testing::TestWithParam<FrameCase> {};
 
@@ -52,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FrameCase{{0x03, 0x00, 0xFD}, {0xFA, 0x03, 0x00, 0xFD, 0xFA}},
                       FrameCase{{0x01, 0xFF}, {0xFA, 0x01, 0xFF, 0xFA}},
                       FrameCase{{0x05, 0xFB, 0x00}, {0xFA, 0x05, 0xFB, 0x7B, 0x00, 0xFA}},
-                      FrameCase{{0xFA, 0xFB, 0xFA}, {0xFA, 0xFB, 0x7A, 0xFB, 0x7B, 0xFB, 0x7A, 0xFA}}));
+                      FrameCase{{0xFA, 0xFB, 0xFA}, {0xFA, 0xFB, 0x7A, 0xFB, 0x7B, 0xFB, 0x7A, 0xFA}}),
+    [](const ::testing::TestParamInfo<FrameCase>& p) { return HexWords(p.param.message, '_'); });
 
 TEST(SendFrame, EscapesHundredsOfBytesAndRefusesWhatDoesNotFit) {
   Bytes msg(300);
@@ -77,6 +95,7 @@ struct UnescapeCase {
   Bytes out;
   size_t pairs;
 };
+void PrintTo(const UnescapeCase& c, std::ostream* os) { *os << HexWords(c.in, ' '); }
 
 class Unescape : public ::testing::TestWithParam<UnescapeCase> {};
 
@@ -95,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnescapeCase{{0x84, 0x00, 0x7C}, {0x84, 0x00, 0x7C}, 0},
                       UnescapeCase{{0x01, 0xFB, 0x7A, 0x02}, {0x01, 0xFA, 0x02}, 1},
                       UnescapeCase{{0xFB, 0x7B, 0xFB, 0x7A}, {0xFB, 0xFA}, 2},
-                      UnescapeCase{{0x05, 0xFB, 0x33, 0x07}, {0x05, 0x00, 0x07}, 1}));
+                      UnescapeCase{{0x05, 0xFB, 0x33, 0x07}, {0x05, 0x00, 0x07}, 1}),
+    [](const ::testing::TestParamInfo<UnescapeCase>& p) { return HexWords(p.param.in, '_'); });
 
 TEST(Unescape, CountAboveCapacityLeavesTheBufferAlone) {
   Bytes buffer{0xFB, 0x7A, 0x01};

@@ -55,34 +55,6 @@ TEST(DiagSystem, FirstOsReleaseThatNamesOneAndTheKernel) {
             "Testix 1 (Kernel 6.1.0-18-amd64, Build #1 SMP) (x86_64)");
 }
 
-TEST(DiagSystem, WindowsKinds) {
-  struct Case {
-    OsVersionRecord record;
-    int kind;
-    const char* text;
-  } cases[] = {
-      {{4, 0, 0x04000395, 1, " A "}, 1, "Version 4.0, Build 917"},
-      {{4, 0, 0x04000457, 1, " B "}, 2, "Version 4.0, Build 1111"},
-      {{4, 10, 0x040A07CE, 1, " "}, 3, "Version 4.10, Build 1998"},
-      {{4, 10, 0x040A08AE, 1, " A "}, 4, "Version 4.10, Build 2222"},
-      {{4, 90, 0x045A0BB8, 1, ""}, 5, "Version 4.90, Build 3000"},
-      {{4, 90, 0x045A0BB9, 1, ""}, 0, "Version 4.90, Build 3001"},
-      {{3, 51, 1057, 2, ""}, 6, "Version 3.51, Build 1057"},
-      {{4, 0, 1381, 2, "Service Pack 6"}, 7, "Version 4.0, Build 1381"},
-      {{5, 0, 2195, 2, ""}, 8, "Version 5.0, Build 2195"},
-      {{5, 1, 2600, 2, "Service Pack 2"}, 9, "Version 5.1, Build 2600"},
-      {{5, 2, 3790, 2, ""}, 10, "Version 5.2, Build 3790"},
-      {{6, 0, 6000, 2, ""}, 0, "Version 6.0, Build 6000"},
-      {{5, 1, 2600, 3, ""}, 0, "Version 5.1, Build "},
-  };
-  for (const auto& c : cases) {
-    std::string text;
-    EXPECT_EQ(OsVersionKind(c.record, text), c.kind) << c.text;
-    EXPECT_EQ(text, c.text);
-  }
-  EXPECT_STREQ(OsNames[9], "Windows XP");
-}
-
 // A sysfs tree and /dev folder with the links the kernel makes for a UART behind a serial-base
 // port device and for a USB serial adapter.
 class FakeSysfs {

@@ -245,6 +245,7 @@ struct RuleCase {
   bool listed;
   const char* virtualPort;  // FirstVirtualPort afterwards
 };
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class DiscoveryRules : public ::testing::TestWithParam<RuleCase> {};
 

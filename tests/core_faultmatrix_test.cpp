@@ -205,7 +205,7 @@ TEST(FaultMatrix, EveryOperationGivesUpInTimeWithItsLogAndTouchesNothing) {
       rig.prompter.Expect("Checksum error while receiving data burst!", "receive");
     const std::string file = rig.logs.File("upload.bin");
     ASSERT_TRUE(
-        WriteFileAtomic(file, row.op == Op::Firmware ? FirmwareFile(600) : Pattern(600, 5)));
+        WriteFileAtomic(file, row.op == Op::Firmware ? FirmwareFile(600) : FlashFile(65536 + 600)));
     TDeviceConfig sentinel;
     sentinel.Bytes.fill(0x5A);
     rig.link.Config = sentinel;

@@ -87,6 +87,7 @@ struct LayoutCase {
   std::vector<std::string> statuses;
   std::vector<std::string> missing;  // files named in warning lines
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class FlashLayout : public FlashBuilder, public testing::WithParamInterface<LayoutCase> {};
 
@@ -180,6 +181,7 @@ struct RefusalCase {
   const char* reason;  // in the log; empty: the image is built
   const char* shown;   // in the box, German as the window
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class FlashRefusal : public FlashBuilder, public testing::WithParamInterface<RefusalCase> {};
 

@@ -1,7 +1,9 @@
 // Small helpers and the message tables.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -165,6 +167,42 @@ TEST(LogLinesTest, SavesOneLineEach) {
   std::string bytes;
   ASSERT_TRUE(ReadFileBytes(dir.File("log.txt"), bytes));
   EXPECT_EQ(bytes, "second\n");
+  // Breaks inside a line end like every other line.
+  lines.Add("\r\nSuccessfully updated firmware to\r\nversion 2.6 (100 bytes/s) !");
+  lines.Add("cr\ralone");
+  ASSERT_TRUE(SaveLinesToFile(lines, dir.File("log.txt")));
+  ASSERT_TRUE(ReadFileBytes(dir.File("log.txt"), bytes));
+  EXPECT_EQ(bytes,
+            "second\n\nSuccessfully updated firmware to\nversion 2.6 (100 bytes/s) !\ncr\nalone\n");
+}
+
+// Root may write anywhere, so the refusal is seen as "nobody" in a child process.
+TEST(Misc, CanWriteFileLeavesNothingBehind) {
+  TempDir dir;
+  std::string error;
+  EXPECT_TRUE(CanWriteFile(dir.File("new.vnx"), &error)) << error;
+  EXPECT_FALSE(CanWriteFile(dir.File("missing/new.vnx"), &error));
+  EXPECT_EQ(error, dir.File("missing/new.vnx") + ": No such file or directory");
+  EXPECT_FALSE(CanWriteFile(dir.Path(), &error));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  if (geteuid() != 0) return;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const std::string open = dir.File("open");
+  ASSERT_TRUE(std::filesystem::create_directory(open));
+  ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    std::string why;
+    const bool refused = !CanWriteFile(dir.File("closed.vnx"), &why) &&
+                         why == dir.File("closed.vnx") + ": Permission denied";
+    _exit(refused && CanWriteFile(open + "/new.vnx") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(std::filesystem::is_empty(open));
 }
 
 TEST(MessageTables, FollowTheLanguageIndex) {

@@ -155,7 +155,12 @@ TEST_P(ReportGolden, MatchesTheGoldenFile) {
   EXPECT_EQ(GoldenDifference(std::string("report/") + GetParam().golden, Bytes(in)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Report, ReportGolden, testing::ValuesIn(ReportCases));
+INSTANTIATE_TEST_SUITE_P(Report, ReportGolden, testing::ValuesIn(ReportCases),
+                         [](const testing::TestParamInfo<ReportCase>& p) {
+                           std::string name = p.param.golden;
+                           name = name.substr(0, name.find('.'));
+                           return name;
+                         });
 
 TEST(Report, WritesWindows1252WithCrLfAndEscapesUserTexts) {
   ReportInput in = NewInput();

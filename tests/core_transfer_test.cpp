@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "FlashLayout.h"
 #include "Protocol.h"
 #include "TransferRig.h"
 
@@ -248,6 +249,7 @@ TEST(Firmware, UploadsEveryBlockAndReadsTheNewVersion) {
     SCOPED_TRACE(c.size);
     sim::SimOptions options;
     options.versionAfterUpdate = std::make_pair(uint8_t{3}, uint8_t{1});
+    if (c.size % 256 == 0) options.firmwareLength = c.size;  // no short block marks the end
     TransferRig rig(options);
     const std::string file = FirmwareFile(c.size);
     ASSERT_TRUE(WriteFileAtomic(rig.logs.File("fw.bin"), file));
@@ -418,32 +420,65 @@ TEST(Firmware, UnansweredPrepare) {
 // --- Voice flash
 // -----------------------------------------------------------------------------------
 
-TEST(Flash, ThreeHundredBytesInTwoBlocks) {
+// An image whose sample data ends 300 bytes after the header: its last block carries 44 bytes.
+TEST(Flash, ImageEndsWithItsShortBlock) {
   TransferRig rig;
-  const std::string file = Pattern(300, 3);
+  const std::string file = FlashFile(65536 + 300);
   ASSERT_TRUE(WriteFileAtomic(rig.logs.File("flash.bin"), file));
   rig.Connect();
   ASSERT_TRUE(
       rig.link.WriteFlash(rig.logs.File("flash.bin"), rig.lines, rig.logs.Path(), rig.progress));
   const auto requests = rig.Requests();
-  ASSERT_EQ(requests.size(), 4u);
+  ASSERT_EQ(requests.size(), 2u + 258);
   EXPECT_EQ(requests[1], (Bytes{0x60, 0xA0}));
   EXPECT_EQ(Bytes(requests[2].begin(), requests[2].begin() + 3), (Bytes{0x61, 0x00, 0x00}));
   EXPECT_EQ(requests[2].size(), 256u + 4);
-  EXPECT_EQ(Bytes(requests[3].begin(), requests[3].begin() + 3), (Bytes{0x61, 0x01, 0x00}));
-  EXPECT_EQ(requests[3].size(), 44u + 4);
+  EXPECT_EQ(Bytes(requests.back().begin(), requests.back().begin() + 3), (Bytes{0x61, 0x01, 0x01}));
+  EXPECT_EQ(requests.back().size(), 44u + 4);
   const auto image = rig.sim.Device([](sim::SimDevice& d) { return d.FlashImage(); });
-  EXPECT_EQ(std::string(image.begin(), image.end()), file);
+  EXPECT_TRUE(std::string(image.begin(), image.end()) == file) << "image differs";
+  // 258 blocks: the log has dropped its first lines (see ThousandsOfBlocks...).
   const auto& lines = rig.lines.Lines();
-  ASSERT_EQ(lines.size(), 6u);
-  const std::vector<std::string> head = {
-      "Actual Firmware Version : 2.5",
-      "Preparing device for writing flash, please wait (max. 25s) ...",
-      "Prepare successfull (224,0,32), writing block 1 ...",
-      "Block 0 written : 0xE1 0x00 0x00 0x00 0x1F", "Block 1 written : 0xE1 0x01 0x00 0x01 0x1D"};
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5), head);
-  EXPECT_EQ(lines[5].rfind("\r\nSuccessfully updated FlashFile (", 0), 0u) << lines[5];
-  EXPECT_EQ(rig.LogFile("flash_write.txt").size(), 7u);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Block 257 written : 0xE1 0x01 0x01 0x01 0x1C");
+  EXPECT_EQ(lines.back().rfind("\r\nSuccessfully updated FlashFile (", 0), 0u) << lines.back();
+}
+
+// The prepare erases the voice flash: a file that is no image is refused before anything is sent.
+TEST(Flash, RefusesWhatIsNoImage) {
+  std::string foreignTail = FlashFile(65536 + 300);
+  foreignTail += "tail";
+  std::string shortData = FlashFile(65536 + 3000);
+  shortData.resize(65536 + 2999);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"empty", "", "0 bytes, shorter than the 65536-byte header"},
+      {"a configuration file", std::string(3001, '\x01'),
+       "3001 bytes, shorter than the 65536-byte header"},
+      {"one byte short of the header", std::string(65535, '\0'),
+       "65535 bytes, shorter than the 65536-byte header"},
+      {"bytes behind the described data", foreignTail,
+       "65840 bytes, but its sample directory describes 65836"},
+      {"described data missing", shortData, "68535 bytes, but its sample directory describes 68536"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferRig rig;
+    const std::string path = rig.logs.File("upload.bin");
+    ASSERT_TRUE(WriteFileAtomic(path, c.file));
+    rig.Connect();
+    EXPECT_FALSE(rig.link.WriteFlash(path, rig.lines, rig.logs.Path(), rig.progress));
+    rig.ExpectLog("flash_write.txt",
+                  {path + " is no voice flash image (" + c.why + "); nothing was sent !"});
+    EXPECT_TRUE(rig.Requests().empty());
+  }
+  // The header alone, with an empty sample directory, is an image.
+  const FlashImageCheck header = CheckFlashImage(FlashFile(65536));
+  EXPECT_TRUE(header.Ok());
 }
 
 TEST(Flash, ThousandsOfBlocksKeepTheLogNear250Lines) {
@@ -513,7 +548,7 @@ TEST(Flash, FailuresAreLoggedAndStopTheUpload) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TransferRig rig(c.options);
-    ASSERT_TRUE(WriteFileAtomic(rig.logs.File("flash.bin"), Pattern(1500, 5)));
+    ASSERT_TRUE(WriteFileAtomic(rig.logs.File("flash.bin"), FlashFile(65536 + 1500)));
     rig.Connect();
     EXPECT_FALSE(
         rig.link.WriteFlash(rig.logs.File("flash.bin"), rig.lines, rig.logs.Path(), rig.progress));
@@ -527,7 +562,7 @@ TEST(Flash, MissingOrUnreadableFileOrClosedPort) {
   rig.Connect();
   EXPECT_FALSE(rig.link.WriteFlash(path, rig.lines, rig.logs.Path(), rig.progress));
   EXPECT_FALSE(rig.link.WriteFlash(rig.logs.Path(), rig.lines, rig.logs.Path(), rig.progress));
-  ASSERT_TRUE(WriteFileAtomic(path, Pattern(300, 1)));
+  ASSERT_TRUE(WriteFileAtomic(path, FlashFile(65536 + 300)));
   rig.link.Disconnect();
   EXPECT_FALSE(rig.link.WriteFlash(path, rig.lines, rig.logs.Path(), rig.progress));
   rig.ExpectLog("flash_write.txt",
@@ -546,7 +581,7 @@ TEST(Flash, SlowAndUnansweredPrepare) {
     options.fault.prepareDelayMs = answered ? 3000 : 0;
     options.fault.prepareSilent = !answered;
     TransferRig rig(options);
-    ASSERT_TRUE(WriteFileAtomic(rig.logs.File("flash.bin"), Pattern(300, 2)));
+    ASSERT_TRUE(WriteFileAtomic(rig.logs.File("flash.bin"), FlashFile(65536 + 300)));
     rig.Connect();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(
@@ -555,7 +590,7 @@ TEST(Flash, SlowAndUnansweredPrepare) {
     const auto took = std::chrono::steady_clock::now() - start;
     if (answered) {
       EXPECT_GE(took, std::chrono::milliseconds(3000));
-      EXPECT_EQ(rig.lines.At(2), "Prepare successfull (224,0,32), writing block 1 ...");
+      EXPECT_EQ(rig.lines.Lines().back().rfind("\r\nSuccessfully updated FlashFile (", 0), 0u);
     } else {
       EXPECT_GE(took, std::chrono::milliseconds(25000));
       EXPECT_LT(took, std::chrono::milliseconds(27000));

@@ -14,11 +14,15 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <filesystem>
+
 #include "AdminForm_Unit.h"
 #include "ConfiguratorRig.h"
 #include "DemoDevice.h"
+#include "LogLines.h"
 #include "PageControl.h"
 #include "PortMap.h"
+#include "SimDevice.h"
 
 using namespace varnex;
 using namespace varnex::test;
@@ -67,13 +71,12 @@ struct DeviceRig {
   TDeviceConfig Stored() {
     return sim.Device([](sim::SimDevice& d) { return d.StoredConfig(); });
   }
-  // A firmware file: 'G' first, its length in bytes 4 to 7 (the simulated device's end mark).
+  // A firmware file of whole blocks: 'G' first; the simulated device is told where it ends.
   std::string Firmware(size_t blocks) {
     std::string bytes(blocks * 256, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 3 + 1);
     bytes[0] = 'G';
-    for (size_t i = 0; i < 4; ++i)
-      bytes[4 + i] = static_cast<char>((bytes.size() >> (8 * i)) & 0xFF);
+    sim.Device([&](sim::SimDevice& d) { d.Options().firmwareLength = bytes.size(); });
     const std::string path = files.File("update.bin");
     WriteFileAtomic(path, bytes);
     return path;
@@ -524,28 +527,43 @@ class GuiConfiguratorDeviceTest : public QObject {
 
   // The demo mode's simulator lists itself in its port map, answers there, and leaves the map
   // when it ends.
+  // Two demos side by side: each in a private folder of its own, gone after the run; the device
+  // holds the sample configuration, so the first read shows something.
   void demoDevice() {
-    TempDir dir;
-    const std::string mapFile = dir.File("demo-ports.conf");
-    DemoDevice device;
+    DemoDevice device, other;
     std::string why;
-    QVERIFY2(device.Start(ProgramPath("varnex_sim"), mapFile, dir.File("demo.zpt"), &why),
-             why.c_str());
+    QVERIFY2(device.Start(ProgramPath("varnex_sim"), &why), why.c_str());
+    QVERIFY2(other.Start(ProgramPath("varnex_sim"), &why), why.c_str());
+    const std::string folder = device.Folder();
+    QVERIFY(!folder.empty());
+    QVERIFY(folder != other.Folder());
+    QCOMPARE(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+             std::filesystem::perms::owner_all);
     const uint8_t com = device.ComNumber();
     QVERIFY(com > 0);
-    PortMap map(mapFile);
+    PortMap map(device.PortMapFile());
     QVERIFY(map.Find(com).has_value());
     TRuvolt link;
     link.Port.SetPortMap(&map);
     link.Port.PortNumber = com;
     QCOMPARE(link.Connect(false, false), 1);
+    LogLines lines;
+    NullProgress progress;
+    QVERIFY(link.ReadConfiguration(progress, lines, folder));
     link.Disconnect();
+    QVERIFY(link.Config.Bytes == sim::SampleConfig().Bytes);
+    QVERIFY(!link.Config.Msn().empty());
+    QCOMPARE(CountActive(link.Config.Admins()), 2);
+    QVERIFY(link.Config.Input(0).Trigger() != 0);
     device.Stop();
     QCOMPARE(int(device.ComNumber()), 0);
-    QVERIFY(!PortMap(mapFile).Find(com).has_value());
+    QVERIFY(!std::filesystem::exists(folder));
+    QVERIFY(std::filesystem::exists(other.Folder()));
     DemoDevice missing;
-    QVERIFY(!missing.Start(dir.File("no_such_program"), mapFile, dir.File("demo.zpt"), &why));
+    TempDir dir;
+    QVERIFY(!missing.Start(dir.File("no_such_program"), &why));
     QVERIFY(!why.empty());
+    QVERIFY(missing.Folder().empty());
   }
 };
 

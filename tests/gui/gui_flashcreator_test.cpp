@@ -502,6 +502,15 @@ class GuiFlashCreatorTest : public QObject {
                                 << "box:Wrong FileSize!";
     QTest::newRow("a folder") << true << "$tmp"
                               << "box:Wrong FileSize!";
+    QTest::newRow("a configuration file")
+        << true << "$haus.vnx"
+        << "box:Die Datei \"$haus.vnx\" ist kein Sprachspeicher-Abbild. Sie hat nur 3001 Bytes; "
+           "ein Abbild beginnt mit einem Kopf von 65536 Bytes.\r\nEs wurde nichts an den Varnex "
+           "gesendet.";
+    QTest::newRow("an image with a foreign tail")
+        << true << "$lang.bin"
+        << "box:Die Datei \"$lang.bin\" ist kein Sprachspeicher-Abbild. Sie hat 65636 Bytes, ihr "
+           "Sample-Verzeichnis beschreibt 65536 Bytes.\r\nEs wurde nichts an den Varnex gesendet.";
   }
   void uploadFileChoices() {
     QFETCH(bool, browse);
@@ -512,12 +521,18 @@ class GuiFlashCreatorTest : public QObject {
     rig.Start();
     Device device(rig, 1);
     WriteFileAtomic(rig.home.File("leer.bin"), "");
+    WriteFileAtomic(rig.home.File("haus.vnx"), std::string(3001, '\0'));
+    // An empty sample directory with 100 bytes behind the header.
+    std::string tail(65536 + 100, '\xFF');
+    std::fill_n(tail.begin(), 6144, '\0');
+    WriteFileAtomic(rig.home.File("lang.bin"), tail);
     if (browse) rig.Find<QPushButton>("Button2")->click();
     rig.Find<QCheckBox>("CheckBox1")->setChecked(browse);
     const QString home = Q(rig.home.Path());
     rig.prompter.ExpectFileDialog(chosen == "-" ? std::nullopt
                                                 : std::optional(S(chosen.replace("$", home))));
-    if (line.startsWith("box:")) rig.prompter.Expect(S(line.mid(4)), "Varnex - Error");
+    if (line.startsWith("box:"))
+      rig.prompter.Expect(S(line.mid(4).replace("$", home)), "Varnex - Error");
     const QStringList before = rig.Memo();
     rig.Find<QPushButton>("Button1")->click();
     const auto dialog = rig.prompter.FileDialogs().at(0);

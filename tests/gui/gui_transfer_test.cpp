@@ -170,13 +170,12 @@ struct Rig {
     ReadFileBytes(tmp.File(name), bytes);
     return Q(bytes).split('\n');
   }
-  // A firmware file: 'G' first, its length in bytes 4 to 7 (the simulated device's end mark).
+  // A firmware file of whole blocks: 'G' first; the simulated device is told where it ends.
   void WriteFirmware(size_t blocks) {
     std::string bytes(blocks * 256, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 1);
     bytes[0] = 'G';
-    for (size_t i = 0; i < 4; ++i)
-      bytes[4 + i] = static_cast<char>((bytes.size() >> (8 * i)) & 0xFF);
+    sim.Device([&](sim::SimDevice& d) { d.Options().firmwareLength = bytes.size(); });
     host.firmware = tmp.File("update.bin");
     WriteFileAtomic(host.firmware, bytes);
   }

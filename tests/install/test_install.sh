@@ -42,11 +42,18 @@ prefix=$work/prefix
 for f in bin/Varnex bin/varnex_Flash_Creator bin/zpt_diag bin/varnexctl bin/varnex_sim \
   share/varnex/varnex_sprache_standard.ini share/varnex/dtmf_commands_standart.ini \
   share/varnex/hilfe_vnx/index.html share/varnex/hilfe_vnx/templates \
-  share/mime/packages/de.brelmo.Varnex.xml share/man/man1/varnexctl.1 \
-  share/bash-completion/completions/varnexctl share/doc/varnex/README.Debian \
-  lib/udev/rules.d/70-varnex.rules; do
+  share/mime/packages/de.brelmo.Varnex.xml share/bash-completion/completions/varnexctl \
+  share/doc/varnex/README.Debian share/doc/varnex/copyright share/doc/varnex/changelog.Debian.gz \
+  share/varnex/tmp/flash lib/udev/rules.d/70-varnex.rules; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
+for p in Varnex varnex_Flash_Creator zpt_diag varnexctl varnex_sim; do
+  zcat "$prefix/share/man/man1/$p.1.gz" | grep -q "^\.TH ${p^^} 1" || fail "no man page of $p"
+done
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$prefix/share/doc/varnex/copyright" || fail "copyright is not machine-readable"
+leftovers=$(find "$prefix" -name '.gitkeep' -o -name '*~' -o -name '*.orig')
+[ -z "$leftovers" ] || fail "build leftovers installed: $leftovers"
 rule=$prefix/lib/udev/rules.d/70-varnex.rules
 for want in 'ATTRS{idVendor}=="0403"' 'ATTRS{idProduct}=="d8e1"' 'SYMLINK+="varnex%n"' \
   'ENV{ID_MM_DEVICE_IGNORE}="1"'; do
@@ -92,6 +99,14 @@ done
 run_fresh "$work/home-diag" "$prefix/bin/zpt_diag" --quit-after-start || fail "zpt_diag did not start"
 run_fresh "$work/home-ctl" "$prefix/bin/varnexctl" catalogue >/dev/null || fail "varnexctl catalogue"
 check_home "$work/home-ctl" "$prefix/share/varnex" varnexctl
+# No HOME and no XDG_DATA_HOME: no folder of the user's to work in, and no shared one instead.
+set +e
+out=$(cd "$work" && env -i PATH=/usr/bin:/bin LANG=C.UTF-8 timeout 60 "$prefix/bin/varnexctl" \
+  catalogue 2>&1)
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "varnexctl without HOME: exit $status"
+grep -q "no program folder" <<<"$out" || fail "varnexctl without HOME says: $out"
 [ "$before" = "$(listing "$prefix")" ] || fail "a program wrote into the installation"
 
 # --- the Debian package ------------------------------------------------------------------------
@@ -99,9 +114,15 @@ command -v dpkg-deb >/dev/null || fail "dpkg-deb is missing"
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null
 deb=$(ls "$work"/pkg/*.deb)
 depends=$(dpkg-deb --field "$deb" Depends)
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libc6; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libc6 qt6-translations-l10n; do
   grep -q "$lib" <<<"$depends" || fail "package does not depend on $lib: $depends"
 done
+if command -v lintian >/dev/null; then
+  # Errors fail; warnings are shown.
+  lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 ||
+    fail "lintian: $(cat "$work/lintian.txt")"
+  sed 's/^/lintian: /' "$work/lintian.txt"
+fi
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"

@@ -1,6 +1,5 @@
 // The switches each desktop program takes besides its own: --help, and --quit-after-start, which
-// checks an installation by starting the program up to its shown window. The programs get this
-// folder's path from packaging/CMakeLists.txt.
+// checks an installation by starting the program up to its shown window.
 #pragma once
 
 #include <QCoreApplication>
