@@ -258,7 +258,8 @@ TEST(CliVerify, WriteIsCheckedUnlessTurnedOffAndRecorded) {
 TEST(CliHistory, ReadsAreListedAndCanBeSavedAgain) {
   CliRig rig;
   const std::string logs = " --log-dir " + rig.files.Path();
-  ASSERT_EQ(rig.Run("write " + rig.File("a.vnx", WithMsn("111")) + logs).status, 0);
+  // --force: a default record only warns, and nobody is there to answer.
+  ASSERT_EQ(rig.Run("write " + rig.File("a.vnx", WithMsn("111")) + " --force" + logs).status, 0);
   ASSERT_EQ(rig.Run("read " + rig.files.File("out.vnx") + logs).status, 0);
   const auto list = rig.Run("history");
   ASSERT_EQ(list.status, 0) << list.err;

@@ -1212,6 +1212,8 @@ class GuiConfiguratorTest : public QObject {
       opened.push_back(path);
       return false;
     });
+    // The update page asks for its server only once; here it is known.
+    rig.settings.WriteString(SettingsScope::Application, "UpdateHost", "update.example.org");
     rig.Start({Q(rig.FileWith("anlage.vnx", Defaults()))});
     const std::string path =
         file.startsWith("temp:") ? GetTempDir() + S(file.mid(5)) : rig.home.File(S(file));
