@@ -93,8 +93,11 @@ std::string Basename(const std::string& path) {
 
 std::optional<PortRefusal> ConsoleRefusal(const std::string& path, const PortDiscoveryRoots& roots,
                                           const std::string& ttyName) {
-  std::vector<std::string> names{Basename(path), Basename(RealPath(path))};
-  if (!ttyName.empty()) names.insert(names.begin(), ttyName);
+  std::vector<std::string> names;
+  names.reserve(3);
+  if (!ttyName.empty()) names.push_back(ttyName);
+  names.push_back(Basename(path));
+  names.push_back(Basename(RealPath(path)));
   struct stat st {};
   const bool device = stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
   const unsigned major = device ? ::major(st.st_rdev) : 0, minor = device ? ::minor(st.st_rdev) : 0;
