@@ -107,7 +107,8 @@ TEST(ComPort, OpenErrorsSayWhatToDo) {
   ASSERT_TRUE(WriteFileAtomic(node, ""));
   const group* dialout = getgrnam("dialout");
   ASSERT_NE(dialout, nullptr);
-  ASSERT_EQ(chown(node.c_str(), getuid(), dialout->gr_gid), 0);
+  if (chown(node.c_str(), getuid(), dialout->gr_gid) != 0)
+    GTEST_SKIP() << "only root or a member may give a file to the group dialout";
   const std::string denied = DescribeOpenError(node, EACCES);
   EXPECT_NE(denied.find("Keine Berechtigung"), std::string::npos);
   EXPECT_NE(denied.find("Gruppe \"dialout\""), std::string::npos) << denied;

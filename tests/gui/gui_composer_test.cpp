@@ -607,7 +607,7 @@ class GuiComposerTest : public QObject {
       const QStringList faults = WindowFaults(rig.form, "composer");
       QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
       SaveShot(rig.form, "composer");
-      const QString png = QDir::temp().filePath("varnex_composer.png");
+      const QString png = QDir::current().filePath("varnex_composer.png");
       QVERIFY(rig.form.grab().save(png));
       qInfo("composer drawn to %s", qPrintable(png));
       rig.Verify();

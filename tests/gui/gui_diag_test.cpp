@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -494,6 +496,8 @@ class GuiDiagTest : public QObject {
 
   // Someone takes the port while the query has it: the manual session says it lost it.
   void reopenAfterTheVersionQueryFails() {
+    // The stand-in program opens the terminal while the query holds it exclusively: only root may.
+    if (geteuid() != 0) QSKIP("needs root to open a terminal held exclusively");
     Rig rig;
     auto& device = rig.AddSim(1);
     rig.Open("COM1");

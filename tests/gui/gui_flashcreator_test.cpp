@@ -359,7 +359,7 @@ class GuiFlashCreatorTest : public QObject {
                             !rig.Find<QPushButton>("Button5")->isEnabled();
       if (!closeRefused) closeRefused = !rig.form->close() && rig.form->isVisible();
       if (progressTexts.size() == 40)
-        rig.form->grab().save(QDir::temp().filePath("varnex_flash_creator_upload.png"));
+        rig.form->grab().save(QDir::current().filePath("varnex_flash_creator_upload.png"));
     });
     look.start();
     auto* browse = rig.Find<QCheckBox>("CheckBox1");
@@ -638,7 +638,7 @@ class GuiFlashCreatorTest : public QObject {
     OnNextModal([&](QWidget& window) {
       shown = true;
       QCOMPARE(window.windowTitle(), QString("fixnachrichten.h"));
-      QVERIFY(window.grab().save(QDir::temp().filePath("varnex_fixnachrichten_h.png")));
+      QVERIFY(window.grab().save(QDir::current().filePath("varnex_fixnachrichten_h.png")));
       window.findChild<QPushButton*>("Button1")->click();
     });
     rig.fixmsg->findChild<QPushButton*>("Button1")->click();

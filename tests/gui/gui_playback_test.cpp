@@ -49,7 +49,7 @@ class GuiPlaybackTest : public QObject {
     QApplication::processEvents();
     const QStringList faults = varnex::test::WindowFaults(notice, "notice");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
-    const QString png = QDir::temp().filePath("varnex_sound_splash.png");
+    const QString png = QDir::current().filePath("varnex_sound_splash.png");
     QVERIFY(notice.grab().save(png));
     qInfo("notice drawn to %s", qPrintable(png));
   }
