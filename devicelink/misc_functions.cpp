@@ -91,17 +91,24 @@ std::string GetTempDir(std::string* errorText) {
   return base + "/";
 }
 
-bool CanWriteInFolder(const std::string& folder, std::string* errorText) {
-  std::string probe =
-      folder + (folder.empty() || folder.back() == '/' ? "" : "/") + ".write-test-XXXXXX";
-  const int fd = mkstemp(probe.data());
-  if (fd < 0) {
-    if (errorText) *errorText = ErrnoText(errno);
-    return false;
-  }
+namespace {
+
+// Creates and removes a file named after `pattern` (ending in XXXXXX); the errno, or 0.
+int ProbeCreate(std::string pattern) {
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
   close(fd);
-  unlink(probe.c_str());
-  return true;
+  unlink(pattern.c_str());
+  return 0;
+}
+
+}  // namespace
+
+bool CanWriteInFolder(const std::string& folder, std::string* errorText) {
+  const int error = ProbeCreate(
+      folder + (folder.empty() || folder.back() == '/' ? "" : "/") + ".write-test-XXXXXX");
+  if (error != 0 && errorText) *errorText = ErrnoText(error);
+  return error == 0;
 }
 
 std::string RemoveDoubleSpaces(std::string_view text) {
@@ -196,12 +203,8 @@ bool CanWriteFile(const std::string& path, std::string* errorText) {
   };
   struct stat st {};
   if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(EISDIR);
-  std::string probe = path + ".XXXXXX";
-  const int fd = mkostemp(probe.data(), O_CLOEXEC);
-  if (fd < 0) return fail(errno);
-  close(fd);
-  unlink(probe.c_str());
-  return true;
+  const int error = ProbeCreate(path + ".XXXXXX");
+  return error == 0 || fail(error);
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText) {
