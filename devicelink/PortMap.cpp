@@ -37,7 +37,7 @@ std::string PortMap::DefaultFile() {
   } else if (const char* home = std::getenv("HOME"); home && *home) {
     base = std::string(home) + "/.config";
   } else {
-    base = "/tmp";
+    return {};  // no home of its own: kept in memory, never under a fixed name in the shared /tmp
   }
   return base + "/Brelmo/varnex-ports.conf";
 }

@@ -25,7 +25,8 @@ class PortMap {
   // file: where the map is kept; empty keeps it in memory only.
   explicit PortMap(std::string file);
 
-  // The user's map: $VARNEX_PORTMAP, else $XDG_CONFIG_HOME/Brelmo/varnex-ports.conf.
+  // The user's map: $VARNEX_PORTMAP, else $XDG_CONFIG_HOME (or ~/.config)
+  // /Brelmo/varnex-ports.conf; with neither nor HOME an empty name (a map in memory).
   static PortMap& Default();
   static std::string DefaultFile();
 

@@ -50,30 +50,6 @@ TEST(Misc, WriteFileAtomicReplacesWholeOrNotAtAll) {
   EXPECT_EQ(files, 1u) << "no temporary files left behind";
 }
 
-// Sets an environment variable for one scope (unset when the value is null).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // The per-user folder survives a logout: it lives in the cache home, never in /tmp, the runtime
 // folder or the current folder.
 TEST(Misc, TempDirIsPrivateInTheCacheHome) {

@@ -65,3 +65,20 @@ TEST(PortMap, SkipsBrokenLines) {
   EXPECT_EQ(entries[0].path, "/dev/ttyUSB0");
   EXPECT_EQ(entries[1].id, "/dev/ttyACM0") << "the path stands in for a missing id";
 }
+
+// Where the user's map lives; without any home it stays in memory, never in the shared /tmp.
+TEST(PortMap, DefaultFileFollowsTheUsersFolders) {
+  struct Case {
+    const char *portmap, *config, *home, *expected;
+  } cases[] = {
+      {"/x/ports.conf", "/cfg", "/home/u", "/x/ports.conf"},
+      {nullptr, "/cfg", "/home/u", "/cfg/Brelmo/varnex-ports.conf"},
+      {nullptr, nullptr, "/home/u", "/home/u/.config/Brelmo/varnex-ports.conf"},
+      {nullptr, nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv portmap("VARNEX_PORTMAP", c.portmap), config("XDG_CONFIG_HOME", c.config),
+        home("HOME", c.home);
+    EXPECT_EQ(PortMap::DefaultFile(), c.expected) << (c.home ? c.home : "(no home)");
+  }
+}
