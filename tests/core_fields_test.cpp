@@ -307,7 +307,9 @@ TEST(CliFields, NewSetGetCheck) {
 TEST(CliFields, WriteRefusesWhatTheWindowRefuses) {
   TempDir dir;
   SimFixture sim;
-  const std::string ctl = Ctl("--device " + sim.Server().TerminalPath() + " ");
+  // A home of its own: the writes that go through are kept in its history, not the build's.
+  const std::string ctl =
+      "VARNEX_HOME=" + dir.Path() + " " + Ctl("--device " + sim.Server().TerminalPath() + " ");
   const std::string logs = " --log-dir " + dir.Path();
   TRuvolt link;
   link.Config = FullConfig();
