@@ -13,57 +13,6 @@
 using namespace varnex;
 using namespace varnex::test;
 
-namespace {
-
-// varnex_sim as a child process; reads the terminal path (and COM line) it prints.
-class SimProcess {
- public:
-  explicit SimProcess(const std::string& args) {
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("fork");
-    if (pid_ == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      execl("/bin/sh", "sh", "-c", ("exec " + ProgramPath("varnex_sim") + " " + args).c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    stream_ = fdopen(out[0], "r");
-    path_ = Line();
-  }
-  ~SimProcess() {
-    if (pid_ > 0) Terminate();
-    fclose(stream_);
-  }
-  std::string Line() {
-    char line[256] = {};
-    if (!fgets(line, sizeof line, stream_)) return {};
-    std::string s = line;
-    if (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
-  }
-  const std::string& Path() const { return path_; }
-  // Stops with SIGTERM; the exit status.
-  int Terminate() {
-    if (pid_ <= 0) return -1;  // never kill(-1): that signals every process
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* stream_ = nullptr;
-  std::string path_;
-};
-
-}  // namespace
-
 TEST(Varnexctl, VersionFromTheSimulator) {
   SimProcess sim("--version 4.2");
   ASSERT_EQ(sim.Path().rfind("/dev/pts/", 0), 0u) << sim.Path();

@@ -54,17 +54,20 @@ int DeadPid() {
 
 // The simulator keeps its terminal open, so whatever mode we leave on it outlives our close.
 TEST(PortGuard, AnOrdinaryUserTalksToTheDeviceAgainAndAgain) {
-  SimFixture sim;
-  const std::string terminal = sim.Server().TerminalPath();
+  // The simulator in a process of its own: the child below is forked from a test without threads.
+  SimProcess sim("");
+  const std::string terminal = sim.Path();
+  ASSERT_EQ(terminal.rfind("/dev/pts/", 0), 0u) << terminal;
   // An ordinary user owns the terminals that user's programs make.
   ASSERT_EQ(chown(terminal.c_str(), geteuid() == 0 ? 65534 : geteuid(), static_cast<gid_t>(-1)), 0);
+  constexpr int Com = 7;
   PortMap memory("");
-  ASSERT_TRUE(memory.Put(sim.ComNumber(), "sim", terminal, "Varnex-Simulator (test)"));
+  ASSERT_TRUE(memory.Put(Com, "sim", terminal, "Varnex-Simulator (test)"));
   const std::string report = AsUnprivileged([&] {
     std::string text;
     TRuvolt link;
     link.Port.SetPortMap(&memory);
-    link.Port.PortNumber = static_cast<uint8_t>(sim.ComNumber());
+    link.Port.PortNumber = static_cast<uint8_t>(Com);
     LogLines lines;
     for (int action = 1; action <= 3; ++action) {
       TVersionInfo version;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
 #include "misc_functions.h"
@@ -90,6 +91,45 @@ std::optional<std::string> RunAsNobody(const std::function<std::string()>& body)
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return report;
+}
+
+SimProcess::SimProcess(const std::string& args) {
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe");
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    execl("/bin/sh", "sh", "-c", ("exec " + ProgramPath("varnex_sim") + " " + args).c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  stream_ = fdopen(out[0], "r");
+  path_ = Line();
+}
+
+SimProcess::~SimProcess() {
+  if (pid_ > 0) Terminate();
+  fclose(stream_);
+}
+
+std::string SimProcess::Line() {
+  char line[256] = {};
+  if (!fgets(line, sizeof line, stream_)) return {};
+  std::string s = line;
+  if (!s.empty() && s.back() == '\n') s.pop_back();
+  return s;
+}
+
+int SimProcess::Terminate() {
+  if (pid_ <= 0) return -1;  // never kill(-1): that signals every process
+  kill(pid_, SIGTERM);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace varnex::test

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -142,6 +145,26 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> old_;
+};
+
+// varnex_sim as a child process (no thread of ours in the test); reads the terminal path (and
+// the COM line) it prints.
+class SimProcess {
+ public:
+  explicit SimProcess(const std::string& args);
+  ~SimProcess();
+  SimProcess(const SimProcess&) = delete;
+  SimProcess& operator=(const SimProcess&) = delete;
+  // The next line the simulator printed, without its line end; empty at its end.
+  std::string Line();
+  const std::string& Path() const { return path_; }
+  // Stops with SIGTERM; the exit status.
+  int Terminate();
+
+ private:
+  pid_t pid_ = -1;
+  FILE* stream_ = nullptr;
+  std::string path_;
 };
 
 }  // namespace varnex::test
