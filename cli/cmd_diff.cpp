@@ -6,27 +6,11 @@
 #include "Cli.h"
 #include "CliHistory.h"
 #include "ConfigCompare.h"
+#include "Json.h"
 
 namespace varnex::cli {
 
 namespace {
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 int RunDiff(CliContext& ctx) {
   bool json = false;
@@ -53,8 +37,8 @@ int RunDiff(CliContext& ctx) {
     for (size_t i = 0; i < differences.size(); ++i) {
       const auto& d = differences[i];
       std::printf("%s\n  {\"field\": %s, \"before\": %s, \"after\": %s}", i ? "," : "",
-                  JsonString(d.field).c_str(), JsonString(d.before).c_str(),
-                  JsonString(d.after).c_str());
+                  JsonQuote(d.field).c_str(), JsonQuote(d.before).c_str(),
+                  JsonQuote(d.after).c_str());
     }
     std::printf("%s]\n", differences.empty() ? "" : "\n");
   } else {
