@@ -24,6 +24,7 @@ class CliPrompter : public IPrompter {
 
 struct CliContext {
   int port = 0;             // --port N
+  std::string portList;     // --port 3,4,7 or --port all (MultiPort.h)
   std::string device;       // --device PATH
   std::string portmapFile;  // --portmap FILE
   bool acceptBusy = false;  // --accept-busy

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "MultiPort.h"
 #include "misc_functions.h"
 
 namespace varnex::cli {
@@ -55,9 +56,15 @@ std::string TerminalProgress::Line() const {
 }
 
 void TerminalProgress::Draw(bool force) {
-  if (!terminal_ || finished_) return;
+  if (finished_) return;
   const auto now = Clock::now();
   if (!force && now - lastDraw_ < RedrawInterval) return;
+  // A child of a run on many ports tells its parent, which draws the lines.
+  if (SendPortStatus(Line())) {
+    lastDraw_ = now;
+    return;
+  }
+  if (!terminal_) return;
   lastDraw_ = now;
   std::fprintf(stderr, "\r\033[K%s", Line().c_str());
   std::fflush(stderr);

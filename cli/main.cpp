@@ -6,6 +6,7 @@
 
 #include "Cli.h"
 #include "IniSettings.h"
+#include "MultiPort.h"
 
 using namespace varnex;
 using namespace varnex::cli;
@@ -17,7 +18,8 @@ void Usage(std::FILE* to) {
       "Usage: varnexctl [options] COMMAND [arguments]\n"
       "\n"
       "Options:\n"
-      "  --port N         the device's COM number (see 'varnexctl ports')\n"
+      "  --port N         the device's COM number (see 'varnexctl ports'); a list 3,4,7 or\n"
+      "                   'all' runs the command on every one of them in parallel\n"
       "  --device PATH    talk to this device node or pseudo-terminal directly\n"
       "  --portmap FILE   COM port map (default $VARNEX_PORTMAP or ~/.config/Brelmo/...)\n"
       "  --accept-busy    go on when the device is busy with a call\n"
@@ -73,6 +75,10 @@ int main(int argc, char** argv) {
     }
     if (arg == "--port") {
       const std::string v = value();
+      if (IsPortList(v)) {
+        ctx.portList = v;
+        continue;
+      }
       const int n = std::atoi(v.c_str());
       if (n < 1 || n > 255 || v.find_first_not_of("0123456789") != std::string::npos) {
         std::fprintf(stderr, "varnexctl: --port takes a COM number 1 to 255, not '%s'\n", v.c_str());
@@ -121,6 +127,7 @@ int main(int argc, char** argv) {
       // The windows' settings files, so that every front end sees the same port and options.
       IniSettingsStore settings;
       ScopedHost host(&ctx.prompter, nullptr, &settings);
+      if (!ctx.portList.empty()) return RunOnManyPorts(ctx, c.name, argc, argv);
       return c.run(ctx);
     }
   }
