@@ -134,8 +134,8 @@ std::optional<std::vector<Row>> BuildRows(const CliContext& ctx, const Provision
   for (size_t c = 0; c < table.header.size(); ++c) {
     const std::string& name = table.header[c];
     if (!seen.insert(name).second) {
-      std::fprintf(stderr, "varnexctl provision: %s: the column '%s' appears twice\n", csv.c_str(),
-                   name.c_str());
+      std::fprintf(stderr, "varnexctl provision: %s: the column %s appears twice\n", csv.c_str(),
+                   JsonQuote(name).c_str());
       return fail(ExitUsage);
     }
     if (name == "port") {
@@ -144,8 +144,8 @@ std::optional<std::vector<Row>> BuildRows(const CliContext& ctx, const Provision
       deviceColumn = c;
     } else if (std::find(names.begin(), names.end(), name) == names.end()) {
       std::fprintf(stderr,
-                   "varnexctl provision: %s: the column '%s' is no field name (see varnexctl "
-                   "fields)\n",
+                   "varnexctl provision: %s: the column %s is no field name (the names of "
+                   "varnexctl show --json)\n",
                    csv.c_str(), JsonQuote(name).c_str());
       return fail(ExitUsage);
     }
@@ -301,7 +301,8 @@ std::string ResultWord(const RowResult& r) {
 std::string ResultText(const std::vector<Row>& rows, const std::vector<RowResult>& results,
                        bool json) {
   if (json) {
-    JsonValue list = JsonValue::Array();
+    // One row's object a line.
+    std::string text = "[";
     for (size_t i = 0; i < rows.size(); ++i) {
       JsonValue item = JsonValue::Object();
       item.Add("row", JsonValue::Number(static_cast<long long>(rows[i].number)));
@@ -310,9 +311,9 @@ std::string ResultText(const std::vector<Row>& rows, const std::vector<RowResult
       item.Add("result", JsonValue::String(ResultWord(results[i])));
       item.Add("exit", results[i].run ? JsonValue::Number(results[i].status) : JsonValue());
       item.Add("detail", JsonValue::String(results[i].detail));
-      list.Append(std::move(item));
+      text += (i ? ",\n  " : "\n  ") + item.Write();
     }
-    return list.Write(2) + "\n";
+    return text + "\n]\n";
   }
   std::string text = "row,line,port,result,exit,detail\r\n";
   for (size_t i = 0; i < rows.size(); ++i) {
