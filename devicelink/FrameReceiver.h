@@ -28,6 +28,8 @@ class FrameReceiver {
   // True while fewer raw bytes have come than the frame needs, counting every escape seen.
   bool WantsMore() const { return count_ < expected_ + escapes_ + 2; }
   size_t RawCount() const { return count_; }
+  // Raw bytes the frame needs at least before it can be complete.
+  size_t BytesStillDue() const { return WantsMore() ? expected_ + escapes_ + 2 - count_ : 0; }
 
   // Puts the unescaped message at the buffer's start (zeros behind it) and judges it. A buffer
   // too small for the bytes gathered is Malformed and stays zero.

@@ -21,10 +21,24 @@ using Clock = std::chrono::steady_clock;
 
 // Longest time a wait blocks in poll() before the windows get served again.
 constexpr int PollSliceMs = 5;
+// A read of fewer bytes than this means they come at line speed, one a millisecond.
+constexpr int32_t TrickleBytes = 16;
+// Longest sleep for the bytes of a frame still due when no window needs serving.
+constexpr double LongestFrameWaitUs = 500000;
 
 int MsLeft(Clock::time_point end) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
   return left < 0 ? 0 : static_cast<int>(left);
+}
+
+// With windows to serve, a wait wakes every slice; without them (the command line) only when the
+// line or the time-out calls for it.
+bool WindowsToServe() {
+  return dynamic_cast<NullPump*>(&UiPump()) == nullptr;
+}
+
+int WaitSliceMs(Clock::time_point end) {
+  return WindowsToServe() ? std::min(PollSliceMs, MsLeft(end)) : MsLeft(end);
 }
 
 }  // namespace
@@ -93,7 +107,7 @@ bool TRuvolt::SendFrame(const uint8_t* buffer, size_t capacity, size_t count) {
 bool TRuvolt::WaitForInput(uint32_t milliseconds) {
   const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
-    const WaitResult r = Port.WaitReadable(std::min(PollSliceMs, MsLeft(end)));
+    const WaitResult r = Port.WaitReadable(WaitSliceMs(end));
     UiPump().ProcessMessages();
     if (r == WaitResult::HungUp) return false;
     if (r == WaitResult::Readable || Clock::now() >= end) return true;
@@ -112,7 +126,7 @@ bool TRuvolt::ReceiveBurst(uint8_t* buffer, size_t capacity, size_t expected, ui
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
 
   while (receiver.WantsMore() && Clock::now() < end) {
-    const WaitResult waited = Port.WaitReadable(std::min(PollSliceMs, MsLeft(end)));
+    const WaitResult waited = Port.WaitReadable(WaitSliceMs(end));
     if (waited == WaitResult::TimedOut) {
       UiPump().ProcessMessages();
       continue;
@@ -124,6 +138,17 @@ bool TRuvolt::ReceiveBurst(uint8_t* buffer, size_t capacity, size_t expected, ui
     }
     UiPump().ProcessMessages();
     if (n < -1 || (waited == WaitResult::HungUp && n <= 0)) break;  // the device is gone
+    if (n > 0 && n < TrickleBytes) {
+      // A wake-up per byte would keep the processor busy for the whole transfer: sleep while
+      // the bytes surely still due come in (never past the frame's end), as long as no window
+      // waits to be served.
+      const double dueUs = static_cast<double>(receiver.BytesStillDue()) * ByteTimeUs9600;
+      const double sleepUs =
+          std::min({dueUs, WindowsToServe() ? PollSliceMs * 1000.0 : LongestFrameWaitUs,
+                    MsLeft(end) * 1000.0});
+      if (sleepUs >= 1000)
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(sleepUs)));
+    }
   }
   if (rawCount) *rawCount = static_cast<uint32_t>(receiver.RawCount());
   if (overflow) return false;
@@ -161,8 +186,7 @@ int TRuvolt::Connect(bool showMessages, bool acceptBusy) {
   Port.SetControlLines(true, false);
 
   std::array<uint8_t, 101> reply{};
-  for (int attempt = 0; attempt < HandshakeAttempts && answer != ACK && answer != NAK;
-       ++attempt) {
+  for (int attempt = 0; attempt < HandshakeAttempts && answer != ACK && answer != NAK; ++attempt) {
     Port.WriteByte(ENQ);
     // Bytes other than ACK or NAK do not count as a poll, but the attempt still ends in time.
     const auto deadline =
@@ -214,7 +238,8 @@ bool TRuvolt::ReadVersionInfo(TVersionInfo& version, ILogLines& lines) {
   std::array<uint8_t, ReplyBufferSize> reply{};
   uint32_t raw = 0;
   const bool sent = SendFrame(request.data(), request.size(), 2);
-  if (sent && ReceiveBurst(reply.data(), reply.size(), VersionReplyLength, VersionTimeoutMs, &raw)) {
+  if (sent &&
+      ReceiveBurst(reply.data(), reply.size(), VersionReplyLength, VersionTimeoutMs, &raw)) {
     version.Major = reply[1];
     version.Minor = reply[2];
     version.Value1 = static_cast<int16_t>(reply[3] | (reply[4] << 8));
