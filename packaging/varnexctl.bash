@@ -17,6 +17,10 @@ _varnexctl() {
       COMPREPLY=($(compgen -f -- "$cur"))
       return
       ;;
+    --template | --csv | --result)
+      COMPREPLY=($(compgen -f -- "$cur"))
+      return
+      ;;
     --alaw-dir | --log-dir)
       COMPREPLY=($(compgen -d -- "$cur"))
       return
