@@ -30,6 +30,16 @@ constexpr const char* StatusFdVariable = "VARNEX_STATUS_FD";
 constexpr int ChildStatusFd = 3;
 constexpr size_t MaxShownLine = 200;
 
+// At most `columns` characters of UTF-8 text, cut between characters.
+std::string FitColumns(const std::string& text, size_t columns) {
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (characters++ == columns) return text.substr(0, i);
+  }
+  return text;
+}
+
 // Control bytes of a child's line would move the cursor under the live lines.
 std::string Printable(const std::string& line) {
   std::string shown;
@@ -37,8 +47,8 @@ std::string Printable(const std::string& line) {
     if (c == '\r') continue;
     shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
   }
-  if (shown.size() > MaxShownLine) shown = shown.substr(0, MaxShownLine) + "...";
-  return shown;
+  const std::string cut = FitColumns(shown, MaxShownLine);
+  return cut.size() < shown.size() ? cut + "..." : shown;
 }
 
 // A pipe end of a child and what has come through it up to the next line end.
@@ -150,8 +160,7 @@ class LiveLines {
       text.resize(width + 2, ' ');
       text += c.ended ? (c.status == ExitOk ? "ok: " : "FAILED: ") : "";
       text += c.current;
-      if (text.size() >= static_cast<size_t>(columns))
-        text.resize(static_cast<size_t>(columns) - 1);
+      text = FitColumns(text, static_cast<size_t>(columns) - 1);
       std::fprintf(out_, "\r\033[K%s\n", text.c_str());
     }
     std::fflush(out_);
