@@ -25,7 +25,9 @@ bool Contains(const std::string& text, const std::string& part) {
 struct Boxes {
   explicit Boxes(const std::vector<std::pair<int, std::string>>& comAndFaults) {
     chmod(dir.Path().c_str(), 0755);  // the unprivileged test reads the map
-    for (const auto& [com, faults] : comAndFaults) {
+    for (auto [com, faults] : comAndFaults) {
+      for (size_t at; (at = faults.find('@')) != std::string::npos;)
+        faults.replace(at, 1, dir.Path());
       sims.push_back(std::make_unique<SimProcess>("--com " + std::to_string(com) + " --portmap " +
                                                   Map() + " --config " + Stored(com) + " " +
                                                   faults));
@@ -99,7 +101,8 @@ TEST(CliMany, OneFailingBoxDoesNotStopTheOthers) {
 }
 
 TEST(CliMany, AllPortsReadIntoAFileEachAndReportTheirVersion) {
-  Boxes boxes({{31, "--version 3.1 --sample-config"}, {32, "--version 3.2 --sample-config"}});
+  Boxes boxes({{31, "--version 3.1 --sample-config --flash-out @flash31.bin"},
+               {32, "--version 3.2 --sample-config --flash-out @flash32.bin"}});
   const auto version = RunCommand(boxes.Ctl("--port all version"));
   EXPECT_EQ(version.status, 0) << version.out << version.err;
   EXPECT_TRUE(Contains(version.out, "COM31  ok          Firmware Version : 3.1\n")) << version.out;
@@ -110,6 +113,13 @@ TEST(CliMany, AllPortsReadIntoAFileEachAndReportTheirVersion) {
   const auto read = RunCommand(boxes.Ctl("--port 31,32 read " + boxes.dir.File("box-{port}.txt") +
                                          " --log-dir " + boxes.dir.Path()));
   EXPECT_EQ(read.status, 0) << read.out << read.err;
+  ASSERT_TRUE(WriteFileAtomic(boxes.dir.File("voice.bin"), FlashFile(65536 + 900)));
+  const auto flash = RunCommand(boxes.Ctl("--port 31,32 flash " + boxes.dir.File("voice.bin") +
+                                          " --log-dir " + boxes.dir.Path()));
+  EXPECT_EQ(flash.status, 0) << flash.out << flash.err;
+  for (const char* out : {"flash31.bin", "flash32.bin"})
+    EXPECT_TRUE(Bytes(boxes.dir.File(out)) == Bytes(boxes.dir.File("voice.bin"))) << out;
+
   const std::string first = Bytes(boxes.dir.File("box-31.txt"));
   EXPECT_EQ(first.size(), ConfigSize);
   EXPECT_TRUE(first == Bytes(boxes.dir.File("box-32.txt"))) << "both hold the sample record";
