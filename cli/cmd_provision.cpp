@@ -421,6 +421,10 @@ bool ProvisionAsPlugged(const CliContext& ctx, const ProvisionArgs& args,
 }
 
 int RunProvision(CliContext& ctx) {
+  if (ctx.port != 0 || !ctx.device.empty())
+    return UsageError(ctx, "provision",
+                      "takes each box's port from the table (or --wait), not from --port or "
+                      "--device");
   const auto args = ParseArgs(ctx);
   if (!args) return ExitUsage;
   TRuvolt base;

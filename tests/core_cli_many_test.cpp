@@ -253,6 +253,7 @@ TEST(CliMany, ProvisionRefusesABadTableBeforeAnyBoxIsTouched) {
     int status;
     std::string says;
     std::string options = "";
+    std::string before = "";  // options before the command
   };
   const std::string good = "61,5550061\r\n";
   const Case cases[] = {
@@ -270,6 +271,7 @@ TEST(CliMany, ProvisionRefusesABadTableBeforeAnyBoxIsTouched) {
       {"short row", "port,msn\r\n" + good + "62\r\n", 2, "line 3: 1 fields where the header has 2"},
       {"no UTF-8", "port,admins[0].name\r\n61,M\xFCller\r\n", 2, "line 2: bytes that are no UTF-8"},
       {"no rows", "port,msn\r\n", 2, "no rows below the header"},
+      {"a port outside the table", "port,msn\r\n" + good, 2, "not from --port", "", "--port 62 "},
       {"plausibility error", "port,msn\r\n" + good + "62,\r\n", 1, "line 3:\nerror: msn",
        withoutMsn},
       {"warning not accepted", "port,msn\r\n" + good, 4, "--yes accepts warnings", withoutAdmin},
@@ -279,8 +281,8 @@ TEST(CliMany, ProvisionRefusesABadTableBeforeAnyBoxIsTouched) {
     ASSERT_TRUE(WriteFileAtomic(boxes.dir.File("sites.csv"), c.table));
     const std::string templ =
         c.options.find("--template") != std::string::npos ? "" : " --template " + base;
-    const auto run = RunCommand(
-        boxes.Ctl("provision" + templ + " --csv " + boxes.dir.File("sites.csv") + " " + c.options));
+    const auto run = RunCommand(boxes.Ctl(c.before + "provision" + templ + " --csv " +
+                                          boxes.dir.File("sites.csv") + " " + c.options));
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_TRUE(Contains(run.err, c.says)) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
