@@ -77,9 +77,17 @@ std::string ProgramPath() {
 }
 
 bool StartChild(Child& child, const std::string& program) {
-  int fds[3][2];
+  int fds[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
+  auto closeAll = [&fds] {
+    for (auto& p : fds)
+      for (int fd : p)
+        if (fd >= 0) close(fd);
+  };
   for (auto& p : fds) {
-    if (pipe2(p, O_CLOEXEC) != 0) return false;
+    if (pipe2(p, O_CLOEXEC) != 0) {
+      closeAll();
+      return false;
+    }
   }
   std::vector<std::string> args = {program};
   args.insert(args.end(), child.job.args.begin(), child.job.args.end());
@@ -87,17 +95,27 @@ bool StartChild(Child& child, const std::string& program) {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   const pid_t pid = fork();
-  if (pid < 0) return false;
+  if (pid < 0) {
+    closeAll();
+    return false;
+  }
   if (pid == 0) {
+    // dup2 onto itself would keep close-on-exec.
+    auto place = [](int from, int to) {
+      if (from == to)
+        fcntl(to, F_SETFD, 0);
+      else
+        dup2(from, to);
+    };
     // A parent waiting for Ctrl-C in a signalfd blocks it; the child takes it as usual.
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (null >= 0) dup2(null, STDIN_FILENO);
-    dup2(fds[0][1], STDOUT_FILENO);
-    dup2(fds[1][1], STDERR_FILENO);
-    dup2(fds[2][1], ChildStatusFd);
+    place(fds[0][1], STDOUT_FILENO);
+    place(fds[1][1], STDERR_FILENO);
+    place(fds[2][1], ChildStatusFd);
     setenv(StatusFdVariable, std::to_string(ChildStatusFd).c_str(), 1);
     execv(program.c_str(), argv.data());
     _exit(127);
