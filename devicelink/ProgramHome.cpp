@@ -46,7 +46,7 @@ bool FillFolder(const std::string& from, const std::string& to, std::string* err
     const fs::path target = fs::path(to) / fs::relative(it->path(), from);
     if (it->is_directory()) {
       fs::create_directories(target, ec);
-    } else if (!fs::exists(fs::symlink_status(target, ec))) {
+    } else if (std::error_code missing; !fs::exists(fs::symlink_status(target, missing))) {
       // Whole or not at all: a copy cut short would pass for the data file at the next start.
       std::string bytes, why;
       if (!ReadFileBytes(it->path().string(), bytes, &why) ||

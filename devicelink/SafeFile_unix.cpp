@@ -305,8 +305,11 @@ FileContents ReadWholeFile(const std::string& path, size_t maxBytes) {
   // lines.
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return fail(errno, path + ": " + ErrnoText(errno));
-  if (!S_ISREG(st.st_mode))
-    return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, NotRegularReadText(path));
+  if (S_ISDIR(st.st_mode)) {
+    file.opened = true;  // as the system has it: a folder opens, its reading fails
+    return fail(EISDIR, path + ": " + ErrnoText(EISDIR));
+  }
+  if (!S_ISREG(st.st_mode)) return fail(EINVAL, NotRegularReadText(path));
   if (static_cast<uintmax_t>(st.st_size) > maxBytes)
     return fail(EFBIG, TooLargeText(path, maxBytes));
   Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
