@@ -99,7 +99,9 @@ std::string RandomName(const std::string& prefix) {
 
 // ".<name>.~" + six characters: the temporary names of one file.
 std::string TempPrefix(const std::string& name) {
-  return "." + name.substr(0, MaxTempBaseLength) + ".~";
+  std::string prefix = ".";
+  prefix.append(name, 0, MaxTempBaseLength);
+  return prefix + ".~";
 }
 
 int OpenFolder(const std::string& folder) {
@@ -226,20 +228,28 @@ int ProbeCreate(const std::string& folder, const std::string& name) {
   return error;
 }
 
-}  // namespace
+bool Failed(const std::string& path, int error, std::string* errorText) {
+  if (errorText) *errorText = path + ": " + ErrnoText(error);
+  return false;
+}
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* errorText,
-                     FilePrivacy privacy) {
-  auto fail = [&](int error) {
-    if (errorText) *errorText = path + ": " + ErrnoText(error);
-    return false;
-  };
-  Target target;
-  if (const int error = Resolve(path, target)) return fail(error);
+// Where a write of `path` goes, when it may go there: a regular file or a new name.
+bool WritableTarget(const std::string& path, Target& target, std::string* errorText) {
+  if (const int error = Resolve(path, target)) return Failed(path, error, errorText);
   if ((target.exists && !S_ISREG(target.st.st_mode)) || target.name.empty()) {
     if (errorText) *errorText = NotRegularFileText(path);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* errorText,
+                     FilePrivacy privacy) {
+  auto fail = [&](int error) { return Failed(path, error, errorText); };
+  Target target;
+  if (!WritableTarget(path, target, errorText)) return false;
   Fd folder(OpenFolder(target.folder));
   if (folder.Get() < 0) return fail(errno);
   const std::string prefix = TempPrefix(target.name);
@@ -273,18 +283,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
 }
 
 bool CanWriteFile(const std::string& path, std::string* errorText) {
-  auto fail = [&](int error) {
-    if (errorText) *errorText = path + ": " + ErrnoText(error);
-    return false;
-  };
   Target target;
-  if (const int error = Resolve(path, target)) return fail(error);
-  if ((target.exists && !S_ISREG(target.st.st_mode)) || target.name.empty()) {
-    if (errorText) *errorText = NotRegularFileText(path);
-    return false;
-  }
+  if (!WritableTarget(path, target, errorText)) return false;
   const int error = ProbeCreate(target.folder, target.name);
-  return error == 0 || fail(error);
+  return error == 0 || Failed(path, error, errorText);
 }
 
 bool CanWriteInFolder(const std::string& folder, std::string* errorText) {
