@@ -715,8 +715,14 @@ bool SetConfigFields(TDeviceConfig& config, const std::vector<FieldAssignment>& 
   for (const FieldAssignment& a : assignments) {
     const Field* f = FindField(a.name);
     if (!f || hasRaw(*f)) continue;
-    if (FieldValueText(Get(work, *f)) == FieldValueText(a.value))
-      continue;  // no change: a record's own values pass even where the window would differ
+    if (FieldValueText(Get(work, *f)) == FieldValueText(a.value)) {
+      // No change: a record's own values pass even where the window would differ; bytes that
+      // read as the value (a flag byte of 7 for true) take the value's own bytes.
+      TDeviceConfig probe = work;
+      if (!Setter(probe, {f->list}).Convert(*f, a.value))
+        std::memcpy(work.Data() + f->offset, probe.Data() + f->offset, f->Size());
+      continue;
+    }
     if (auto why = setter.Apply(*f, a.value)) return fail(a.name + ": " + *why);
     prefixAssigned = prefixAssigned || a.name == "pbx.prefix";
     assigned.push_back(f);
