@@ -19,11 +19,16 @@ namespace {
 
 const char* IconWord(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Error: return "error";
-    case MsgIcon::Warning: return "warning";
-    case MsgIcon::Information: return "information";
-    case MsgIcon::Question: return "question";
-    case MsgIcon::None: break;
+    case MsgIcon::Error:
+      return "error";
+    case MsgIcon::Warning:
+      return "warning";
+    case MsgIcon::Information:
+      return "information";
+    case MsgIcon::Question:
+      return "question";
+    case MsgIcon::None:
+      break;
   }
   return "message";
 }
@@ -49,10 +54,10 @@ MsgResult CliPrompter::Message(const std::string& text, const std::string& capti
       result = *answer ? MsgResult::Yes : MsgResult::No;
   }
   if (buttons != MsgButtons::Ok) {
-    const char* word = result == MsgResult::Yes   ? "yes"
-                       : result == MsgResult::No  ? "no"
-                       : result == MsgResult::Ok  ? "ok"
-                                                  : "cancel";
+    const char* word = result == MsgResult::Yes  ? "yes"
+                       : result == MsgResult::No ? "no"
+                       : result == MsgResult::Ok ? "ok"
+                                                 : "cancel";
     std::fprintf(stderr, "  -> %s\n", word);
   }
   return result;
@@ -67,11 +72,9 @@ struct GlobalOption {
 };
 
 constexpr GlobalOption GlobalOptionTable[] = {
-    {"--port", nullptr, true},         {"--device", nullptr, true},
-    {"--portmap", nullptr, true},      {"--accept-busy", nullptr, false},
-    {"--yes", nullptr, false},         {"--no", nullptr, false},
-    {"--verbose", "-v", false},        {"--help", "-h", false},
-    {"--version", nullptr, false},
+    {"--port", nullptr, true},         {"--device", nullptr, true}, {"--portmap", nullptr, true},
+    {"--accept-busy", nullptr, false}, {"--yes", nullptr, false},   {"--no", nullptr, false},
+    {"--verbose", "-v", false},        {"--help", "-h", false},     {"--version", nullptr, false},
 };
 
 const GlobalOption* FindGlobal(const std::string& arg) {
@@ -121,15 +124,24 @@ std::optional<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>
     }
     const std::string name = option->name;
     GlobalOptions& g = line.globals;
-    if (name == "--port") g.port = value;
-    else if (name == "--device") g.device = value;
-    else if (name == "--portmap") g.portmapFile = value;
-    else if (name == "--accept-busy") g.acceptBusy = true;
-    else if (name == "--yes") g.answer = true;
-    else if (name == "--no") g.answer = false;
-    else if (name == "--verbose") g.verbose = true;
-    else if (name == "--help") line.help = true;
-    else if (name == "--version") line.version = true;
+    if (name == "--port")
+      g.port = value;
+    else if (name == "--device")
+      g.device = value;
+    else if (name == "--portmap")
+      g.portmapFile = value;
+    else if (name == "--accept-busy")
+      g.acceptBusy = true;
+    else if (name == "--yes")
+      g.answer = true;
+    else if (name == "--no")
+      g.answer = false;
+    else if (name == "--verbose")
+      g.verbose = true;
+    else if (name == "--help")
+      line.help = true;
+    else if (name == "--version")
+      line.version = true;
   }
   return line;
 }
@@ -209,7 +221,8 @@ bool LoadConfigArg(const CliContext& ctx, const std::string& path, TDeviceConfig
   // One byte more than a record tells a longer input from a record.
   std::string bytes;
   char buffer[4096];
-  for (size_t n; bytes.size() <= ConfigSize && (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
+  for (size_t n;
+       bytes.size() <= ConfigSize && (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
     bytes.append(buffer, n);
   if (bytes.size() != ConfigSize) {
     std::fprintf(stderr,
@@ -304,14 +317,19 @@ bool CliContext::ConnectDevice(TRuvolt& link) {
   return false;
 }
 
-RegisterCommand::RegisterCommand(const CommandInfo& info) { CommandTable().push_back(info); }
+RegisterCommand::RegisterCommand(const CommandInfo& info) {
+  CommandTable().push_back(info);
+}
 
-const std::vector<CommandInfo>& Commands() { return CommandTable(); }
+const std::vector<CommandInfo>& Commands() {
+  return CommandTable();
+}
 
 int UsageError(const CliContext&, const std::string& command, const std::string& message) {
   std::fprintf(stderr, "varnexctl %s: %s\n", command.c_str(), message.c_str());
   for (const auto& c : Commands())
-    if (command == c.name) std::fprintf(stderr, "usage: varnexctl [options] %s %s\n", c.name, c.usage);
+    if (command == c.name)
+      std::fprintf(stderr, "usage: varnexctl [options] %s %s\n", c.name, c.usage);
   return ExitUsage;
 }
 

@@ -32,11 +32,11 @@ class CliPrompter : public IPrompter {
 
 // The global options; they may stand before or after the command, up to a "--".
 struct GlobalOptions {
-  std::string port;         // --port VALUE as given (checked by ParseCommandLine)
-  std::string device;       // --device PATH
-  std::string portmapFile;  // --portmap FILE
-  bool acceptBusy = false;  // --accept-busy
-  bool verbose = false;     // --verbose, -v
+  std::string port;            // --port VALUE as given (checked by ParseCommandLine)
+  std::string device;          // --device PATH
+  std::string portmapFile;     // --portmap FILE
+  bool acceptBusy = false;     // --accept-busy
+  bool verbose = false;        // --verbose, -v
   std::optional<bool> answer;  // --yes / --no
 };
 
@@ -55,12 +55,12 @@ struct ParsedCommandLine {
 std::optional<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& argv);
 
 struct CliContext {
-  int port = 0;             // --port N
-  std::string device;       // --device PATH
-  std::string portmapFile;  // --portmap FILE
-  bool acceptBusy = false;  // --accept-busy
-  bool verbose = false;     // --verbose
-  std::string command;      // the command's name, for messages
+  int port = 0;                   // --port N
+  std::string device;             // --device PATH
+  std::string portmapFile;        // --portmap FILE
+  bool acceptBusy = false;        // --accept-busy
+  bool verbose = false;           // --verbose
+  std::string command;            // the command's name, for messages
   std::vector<std::string> args;  // the command's own arguments
   CliPrompter prompter;
 
@@ -80,8 +80,8 @@ struct CliContext {
 
 // A command's own arguments, split by what the command allows.
 struct CommandArgs {
-  std::vector<std::string> operands;  // "-" included; everything after "--"
-  std::vector<std::string> flags;     // given flags, e.g. "--json"
+  std::vector<std::string> operands;                        // "-" included; everything after "--"
+  std::vector<std::string> flags;                           // given flags, e.g. "--json"
   std::vector<std::pair<std::string, std::string>> values;  // options with a value: "-o", OUT
 
   bool Has(const std::string& flag) const;

@@ -120,8 +120,10 @@ std::optional<TransferArgs> ParseTransferArgs(const CliContext& ctx, const std::
   args.file = parsed->operands[0];
   args.flags = parsed->flags;
   args.logFolder = parsed->Value("--log-dir").value_or("");
-  if (args.logFolder.empty()) args.logFolder = GetTempDir();
-  else if (args.logFolder.back() != '/') args.logFolder += '/';
+  if (args.logFolder.empty())
+    args.logFolder = GetTempDir();
+  else if (args.logFolder.back() != '/')
+    args.logFolder += '/';
   return args;
 }
 

@@ -94,8 +94,7 @@ void PrintFindings(std::FILE* to, const std::vector<TFinding>& findings) {
   for (const TFinding& f : findings) {
     const bool isError = f.level == FindingLevel::Error;
     errors += isError;
-    const char* page =
-        f.page >= 0 && f.page < static_cast<int>(std::size(PageCaptions)) ? PageCaptions[f.page] : "";
+    const char* page = PageCaption(f.page);
     std::fprintf(to, "%s: %s (%s): %s\n", isError ? "error" : "warning", f.field.c_str(), page,
                  OneLine(f.message).c_str());
   }

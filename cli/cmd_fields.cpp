@@ -39,7 +39,8 @@ int RunNew(CliContext& ctx) {
 int RunGet(CliContext& ctx) {
   const auto args = ParseCommandArgs(ctx, {});
   if (!args) return ExitUsage;
-  if (args->operands.size() < 2) return UsageError(ctx, "get", "needs a file and at least one field");
+  if (args->operands.size() < 2)
+    return UsageError(ctx, "get", "needs a file and at least one field");
   TDeviceConfig config;
   if (!LoadConfigArg(ctx, args->operands[0], config)) return ExitUsage;
   std::vector<std::string> values;

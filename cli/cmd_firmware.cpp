@@ -60,7 +60,8 @@ int RunFirmware(CliContext& ctx) {
         return updated && written && verified != false;
       });
   if (status == ExitOk) return ExitOk;
-  if (!written) std::fprintf(stderr, "varnexctl firmware: the configuration was not written back\n");
+  if (!written)
+    std::fprintf(stderr, "varnexctl firmware: the configuration was not written back\n");
   return status;
 }
 

@@ -124,7 +124,8 @@ int RunShow(CliContext& ctx) {
     std::printf("%s\n", ConfigToJson(config).Write(2).c_str());
     return ExitOk;
   }
-  std::printf("Configuration %s\n\n", file == "-" ? "from standard input" : Printable(file).c_str());
+  std::printf("Configuration %s\n\n",
+              file == "-" ? "from standard input" : Printable(file).c_str());
   Show(config);
   return ExitOk;
 }

@@ -9,12 +9,11 @@
 namespace varnex::cli {
 
 std::optional<bool> CompareWithDevice(CliContext& ctx, const TransferArgs& args,
-                                      const TDeviceConfig& expected, bool json,
-                                      bool deviceFirst) {
+                                      const TDeviceConfig& expected, bool json, bool deviceFirst) {
   TRuvolt link;
   const int status =
-      RunDeviceCommand(ctx, link, args, ctx.command, protocol::TransferBlockSize,
-                       "config_read.txt", [&](IProgress& progress, ILogLines& lines) {
+      RunDeviceCommand(ctx, link, args, ctx.command, protocol::TransferBlockSize, "config_read.txt",
+                       [&](IProgress& progress, ILogLines& lines) {
                          return link.ReadConfiguration(progress, lines, args.logFolder);
                        });
   if (status != ExitOk) return std::nullopt;
@@ -32,8 +31,9 @@ int RunVerify(CliContext& ctx) {
   const auto same = CompareWithDevice(ctx, *args, expected, HasFlag(*args, "--json"), false);
   if (!same) return ExitFailed;
   std::fprintf(stderr, "varnexctl verify: %s\n",
-               *same ? "the device holds this configuration"
-                     : "the device holds another configuration (its values are the \"after\" side)");
+               *same
+                   ? "the device holds this configuration"
+                   : "the device holds another configuration (its values are the \"after\" side)");
   return *same ? ExitOk : ExitFailed;
 }
 

@@ -39,8 +39,8 @@ bool Verify(TRuvolt& link, const std::string& logFolder) {
 }
 
 int RunWrite(CliContext& ctx) {
-  const auto args =
-      ParseTransferArgs(ctx, "write", {"--verify", "--no-verify", "--force", "--dry-run", "--json"});
+  const auto args = ParseTransferArgs(
+      ctx, "write", {"--verify", "--no-verify", "--force", "--dry-run", "--json"});
   if (!args) return ExitUsage;
   TDeviceConfig loaded;
   if (!LoadConfigArg(ctx, args->file, loaded)) return ExitUsage;

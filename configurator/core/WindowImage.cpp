@@ -46,8 +46,8 @@ TDeviceConfig AsWindowStores(const TDeviceConfig& config) {
     const auto in = config.Input(i);
     const auto out = image.Input(i);
     out.SetTrigger(in.Trigger() < TriggerItems ? in.Trigger() : NoSelection);
-    const bool listed = std::find(DelaySeconds.begin(), DelaySeconds.end(), in.AlarmDelay()) !=
-                        DelaySeconds.end();
+    const bool listed =
+        std::find(DelaySeconds.begin(), DelaySeconds.end(), in.AlarmDelay()) != DelaySeconds.end();
     out.SetAlarmDelay(listed ? in.AlarmDelay() : 0);
     const uint8_t outputs = config.InputSwitch(i).Outputs();
     image.InputSwitch(i).SetOutputs(outputs < OutputItems ? outputs : NoSelection);
