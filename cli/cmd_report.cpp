@@ -8,6 +8,7 @@
 #include "Cli.h"
 #include "DtmfCommands.h"
 #include "ProgramHome.h"
+#include "SafeText.h"
 #include "Report.h"
 #include "VoiceCatalogue.h"
 #include "misc_functions.h"
@@ -19,7 +20,9 @@ namespace {
 int RunReport(CliContext& ctx) {
   const auto args = ParseCommandArgs(ctx, {}, {"-o", "--ini"});
   if (!args) return ExitUsage;
-  if (args->operands.size() != 1) return UsageError(ctx, "report", "takes one configuration file");
+  if (args->operands.size() > 1)
+    return UsageError(ctx, "report", "unexpected argument " + Quoted(args->operands[1]));
+  if (args->operands.empty()) return UsageError(ctx, "report", "takes one configuration file");
   const std::string& file = args->operands[0];
   std::string out = args->Value("-o").value_or(""), ini = args->Value("--ini").value_or("");
 

@@ -12,6 +12,7 @@
 #include "ConfigCompare.h"
 #include "DeviceHistory.h"
 #include "TransferRig.h"
+#include "WindowImage.h"
 
 using namespace varnex;
 using namespace varnex::test;
@@ -276,7 +277,10 @@ TEST(CliHistory, ReadsAreListedAndCanBeSavedAgain) {
   std::string again, original;
   ASSERT_TRUE(ReadFileBytes(rig.files.File("again.vnx"), again));
   ASSERT_TRUE(ReadFileBytes(rig.files.File("a.vnx"), original));
-  EXPECT_TRUE(again == original);
+  TDeviceConfig sent;
+  std::copy(original.begin(), original.end(), sent.Bytes.begin());
+  sent = AsWindowStores(sent);  // the write sends what the window sends
+  EXPECT_TRUE(again == std::string(sent.Bytes.begin(), sent.Bytes.end()));
   for (const char* bad : {"--get 3 x.vnx", "--get 0 x.vnx", "--get two x.vnx", "--get 1"})
     EXPECT_EQ(rig.Run(std::string("history ") + bad).status, 2) << bad;
 }
