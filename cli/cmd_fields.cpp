@@ -107,6 +107,17 @@ int RunSet(CliContext& ctx) {
   return ExitOk;
 }
 
+int RunFields(CliContext& ctx) {
+  if (!ctx.args.empty()) return UsageError(ctx, "fields", "takes no arguments");
+  for (const std::string& name : ConfigFieldNames()) std::printf("%s\n", name.c_str());
+  for (const std::string& name : ReservedFieldNames()) std::printf("%s\n", name.c_str());
+  return ExitOk;
+}
+
+const RegisterCommand regFields({"fields", "",
+                                 "list the field names that show --json, get and set know "
+                                 "(FIELD.raw: a field's bytes in hex)",
+                                 RunFields});
 const RegisterCommand regNew({"new", "-o FILE|- [--force]",
                               "write a new configuration with the defaults (as \"Neu\" does)",
                               RunNew});

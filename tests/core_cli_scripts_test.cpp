@@ -337,3 +337,21 @@ TEST(CliScripts, DeviceWorkForScripts) {
   EXPECT_EQ(RunCommand(ctl + "history --get 1 " + o + " --force").status, 0);
   EXPECT_EQ(RunCommand(Ctl("diff " + o + " " + w)).status, 0);
 }
+
+// Bash completion offers field names, setting names and the port map's COM numbers.
+TEST(CliScripts, CompletionOffersFieldsSettingsAndPorts) {
+  SimFixture sim;
+  const std::string script =
+      "source " + std::string(VARNEX_SOURCE_DIR) +
+      "/packaging/varnexctl.bash; "
+      "PATH=" +
+      std::string(VARNEX_BIN_DIR) + ":$PATH; export VARNEX_PORTMAP=" + sim.Map().File() +
+      "; t() { COMP_WORDS=(\"$@\"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMPREPLY=(); "
+      "_varnexctl; echo \"${COMPREPLY[*]}\"; }; "
+      "t varnexctl get a.vnx 'inputs[1].calls[9].ph'; t varnexctl -v set a.vnx -o b.vnx ring; "
+      "t varnexctl settings Verify; t varnexctl --port ''";
+  const auto run = RunCommand("bash -c \"$(cat <<'END'\n" + script + "\nEND\n)\"");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "inputs[1].calls[9].phone\nring_time=\nVerifyAfterWrite=\n" +
+                         std::to_string(sim.ComNumber()) + "\n");
+}
