@@ -252,6 +252,14 @@ bool SaveConfigArg(const CliContext& ctx, const std::string& path, const TDevice
   return false;
 }
 
+bool RefuseOverwrite(const CliContext& ctx, const std::string& path, bool force) {
+  std::error_code ec;
+  if (force || path == "-" || !std::filesystem::exists(path, ec)) return false;
+  std::fprintf(stderr, "varnexctl %s: %s exists; not overwritten (--force replaces it)\n",
+               ctx.command.c_str(), Printable(path).c_str());
+  return true;
+}
+
 bool AskYesNo(const CliContext& ctx, const std::string& question) {
   std::fprintf(stderr, "[question] %s [j/N] ", question.c_str());
   if (ctx.prompter.answer) {

@@ -99,6 +99,10 @@ bool LoadConfigArg(const CliContext& ctx, const std::string& path, TDeviceConfig
 // Saves a configuration ("-": standard output). False after a message (ExitFailed).
 bool SaveConfigArg(const CliContext& ctx, const std::string& path, const TDeviceConfig& config);
 
+// True, after saying so, when `path` exists and `force` is not given: a file is not overwritten
+// without --force ("-" is never refused).
+bool RefuseOverwrite(const CliContext& ctx, const std::string& path, bool force);
+
 // Asks a yes/no question on standard error ("[j/N]"): answered by --yes/--no, else by one line
 // of standard input (its first character; the rest of the line is ignored); no line is "no".
 bool AskYesNo(const CliContext& ctx, const std::string& question);

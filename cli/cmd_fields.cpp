@@ -1,14 +1,11 @@
 // varnexctl new, get and set: configuration files field by field, for provisioning scripts.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "Cli.h"
 #include "ConfigFields.h"
 #include "Json.h"
-#include "ProgramHome.h"
 #include "SafeText.h"
-#include "VoiceCatalogue.h"
 #include "WindowImage.h"
 
 namespace varnex::cli {
@@ -22,12 +19,7 @@ int RunNew(CliContext& ctx) {
     return UsageError(ctx, "new", "unexpected argument " + Quoted(args->operands[0]));
   const std::string out = args->Value("-o").value_or("");
   if (out.empty()) return UsageError(ctx, "new", "needs -o FILE");
-  std::error_code ec;
-  if (!args->Has("--force") && out != "-" && std::filesystem::exists(out, ec)) {
-    std::fprintf(stderr, "varnexctl new: %s exists; not overwritten (--force replaces it)\n",
-                 Printable(out).c_str());
-    return ExitFailed;
-  }
+  if (RefuseOverwrite(ctx, out, args->Has("--force"))) return ExitFailed;
   // "Neu" shows the defaults, "Speichern" stores what the window shows.
   TDeviceConfig config;
   config.ApplyDefaults();

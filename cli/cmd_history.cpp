@@ -1,14 +1,12 @@
 // varnexctl history [--get N FILE]: the device history that the configurator and varnexctl keep.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "Cli.h"
 #include "CliHistory.h"
 #include "Json.h"
 #include "ProgramHome.h"
 #include "SafeText.h"
-#include "VoiceCatalogue.h"
 
 namespace varnex::cli {
 
@@ -26,12 +24,7 @@ void RecordHistory(const TRuvolt& link, HistoryAction action, std::optional<bool
 }
 
 void LoadCatalogueForWords() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
-  const std::string ini = ProgramDir() + DefaultLanguageIni;
-  std::error_code ec;
-  if (std::filesystem::exists(ini, ec)) LoadVoiceCatalogue(ini);
+  LoadCatalogueQuietly();
 }
 
 namespace {
@@ -95,12 +88,7 @@ int RunHistory(CliContext& ctx) {
     return UsageError(
         ctx, "history",
         "N must be an event number 1 to " + std::to_string(events.size()) + " (1 = the newest)");
-  std::error_code ec;
-  if (!args->Has("--force") && file != "-" && std::filesystem::exists(file, ec)) {
-    std::fprintf(stderr, "varnexctl history: %s exists; not overwritten (--force replaces it)\n",
-                 Printable(file).c_str());
-    return ExitFailed;
-  }
+  if (RefuseOverwrite(ctx, file, args->Has("--force"))) return ExitFailed;
   TDeviceConfig config;
   std::string error;
   if (!history.Load(events[events.size() - static_cast<size_t>(n)], config, &error)) {

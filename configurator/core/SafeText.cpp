@@ -66,16 +66,18 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+size_t Utf8PrefixSize(std::string_view text, size_t characters) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (++count > characters) return i;
+  }
+  return text.size();
+}
+
 std::string Quoted(std::string_view text, size_t limit) {
   const std::string shown = Printable(text);
-  size_t characters = 0, cut = shown.size();
-  for (size_t i = 0; i < shown.size(); ++i) {
-    if ((static_cast<unsigned char>(shown[i]) & 0xC0) == 0x80) continue;
-    if (++characters > limit) {
-      cut = i;
-      break;
-    }
-  }
+  const size_t cut = Utf8PrefixSize(shown, limit);
   if (cut == shown.size()) return "'" + shown + "'";
   return "'" + shown.substr(0, cut) + "'... (" + std::to_string(text.size()) + " bytes)";
 }

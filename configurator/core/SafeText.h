@@ -14,6 +14,9 @@ std::string Printable(std::string_view text);
 // text's length in bytes when it is longer.
 std::string Quoted(std::string_view text, size_t limit = 80);
 
+// The length in bytes of the text's first `characters` UTF-8 characters (all of it when shorter).
+size_t Utf8PrefixSize(std::string_view text, size_t characters);
+
 // False when the text is not well-formed UTF-8.
 bool IsUtf8(std::string_view text);
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "SafeText.h"
+
 namespace varnex {
 
 namespace {
@@ -11,15 +13,7 @@ namespace {
 // A box's text: at most `chars` characters (a line edit cuts a longer text it is given).
 void CopyText(const TDeviceConfig& from, TDeviceConfig& to, TextField field, size_t chars) {
   const std::string text = UnpackText(from.Data() + field.Offset, field.Width);
-  size_t characters = 0, cut = text.size();
-  for (size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (++characters > chars) {
-      cut = i;
-      break;
-    }
-  }
-  PackText(text.substr(0, cut), to.Data() + field.Offset, field.Width);
+  PackText(text.substr(0, Utf8PrefixSize(text, chars)), to.Data() + field.Offset, field.Width);
 }
 
 constexpr std::array<uint8_t, 4> DelaySeconds = {0, 5, 10, 20};
