@@ -30,7 +30,9 @@ class CliPrompter : public IPrompter {
   std::optional<std::string> SaveFileName(const FileDialogRequest&) override { return {}; }
 };
 
-// The global options; they may stand before or after the command, up to a "--".
+// The global options; they may stand before or after the command, up to a "--". A new global
+// option is one line in GlobalOptionTable (Cli.cpp) and a member here; CliContext::Apply takes
+// them over (--port there takes one COM number).
 struct GlobalOptions {
   std::string port;            // --port VALUE as given (checked by ParseCommandLine)
   std::string device;          // --device PATH
