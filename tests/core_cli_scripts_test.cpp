@@ -3,6 +3,9 @@
 // and the firmware update's history.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <random>
 
@@ -354,4 +357,21 @@ TEST(CliScripts, CompletionOffersFieldsSettingsAndPorts) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "inputs[1].calls[9].phone\nring_time=\nVerifyAfterWrite=\n" +
                          std::to_string(sim.ComNumber()) + "\n");
+}
+
+// As an ordinary user (root drops to "nobody"): standard output needs no folder, a file that
+// cannot be written fails (1) and is kept.
+TEST(CliScripts, StandardStreamsAsAnOrdinaryUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the commands as nobody";
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  auto run = Shell(asNobody + Ctl("new -o -") + " | " + asNobody + Ctl("set - msn=4711 -o -") +
+                   " | " + asNobody + Ctl("get - msn"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "4711\n");
+  run = RunCommand(asNobody + Ctl("new -o " + dir.File("n.vnx")));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.err, "varnexctl new: cannot write " + dir.File("n.vnx"))) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("n.vnx")));
 }
