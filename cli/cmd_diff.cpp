@@ -62,7 +62,12 @@ const RegisterCommand reg({"diff", "A B [--json]",
 bool PrintDifferences(const TDeviceConfig& before, const TDeviceConfig& after, bool json) {
   LoadCatalogueForWords();
   if (json) {
-    std::printf("%s\n", DifferencesJson(before, after).Write(2).c_str());
+    // One difference a line.
+    const JsonValue list = DifferencesJson(before, after);
+    std::printf("[");
+    for (size_t i = 0; i < list.Items().size(); ++i)
+      std::printf("%s\n  %s", i ? "," : "", list.Items()[i].Write().c_str());
+    std::printf("%s]\n", list.Items().empty() ? "" : "\n");
   } else {
     for (const auto& d : CompareConfigs(before, after))
       std::printf("%s\n", Printable(d.Line()).c_str());
