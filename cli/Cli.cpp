@@ -99,7 +99,7 @@ std::optional<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>
     }
     if (arg == "--") {
       optionsEnded = true;
-      if (!line.command.empty()) line.args.push_back(arg);
+      line.operandsFrom = line.args.size();  // the command's own options end here too
       continue;
     }
     const GlobalOption* option = FindGlobal(arg);
@@ -166,6 +166,7 @@ bool CliContext::Apply(const ParsedCommandLine& line) {
   prompter.answer = g.answer;
   command = line.command;
   args = line.args;
+  operandsFrom = line.operandsFrom;
   return true;
 }
 
@@ -184,13 +185,10 @@ std::optional<CommandArgs> ParseCommandArgs(const CliContext& ctx,
                                             const std::vector<std::string>& flags,
                                             const std::vector<std::string>& valued) {
   CommandArgs parsed;
-  bool optionsEnded = false;
   for (size_t i = 0; i < ctx.args.size(); ++i) {
     const std::string& arg = ctx.args[i];
-    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+    if (i >= ctx.operandsFrom || arg == "-" || arg.empty() || arg[0] != '-') {
       parsed.operands.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
     } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
       parsed.flags.push_back(arg);
     } else if (std::find(valued.begin(), valued.end(), arg) != valued.end()) {

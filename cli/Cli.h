@@ -1,6 +1,7 @@
 // varnexctl's shared parts: the command line, the terminal prompter and the command table.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,12 +44,13 @@ struct GlobalOptions {
 };
 
 // A parsed command line: the command, the global options and the command's own arguments in
-// their order, global options taken out. A "--" stays in `args` (the command's own options end
-// there too: CommandArgs treats all after it as operands).
+// their order, global options and "--" taken out. The command's own options end where "--" stood:
+// args from operandsFrom on are operands, whatever they look like.
 struct ParsedCommandLine {
   std::string command;
   GlobalOptions globals;
   std::vector<std::string> args;
+  size_t operandsFrom = SIZE_MAX;
   bool help = false;     // -h/--help: before a command the program's usage, after it the command's
   bool version = false;  // --version
 };
@@ -57,13 +59,14 @@ struct ParsedCommandLine {
 std::optional<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& argv);
 
 struct CliContext {
-  int port = 0;                   // --port N
-  std::string device;             // --device PATH
-  std::string portmapFile;        // --portmap FILE
-  bool acceptBusy = false;        // --accept-busy
-  bool verbose = false;           // --verbose
-  std::string command;            // the command's name, for messages
-  std::vector<std::string> args;  // the command's own arguments
+  int port = 0;                    // --port N
+  std::string device;              // --device PATH
+  std::string portmapFile;         // --portmap FILE
+  bool acceptBusy = false;         // --accept-busy
+  bool verbose = false;            // --verbose
+  std::string command;             // the command's name, for messages
+  std::vector<std::string> args;   // the command's own arguments
+  size_t operandsFrom = SIZE_MAX;  // args from here on came after "--"
   CliPrompter prompter;
 
   // Takes over a parsed line; false (after a message) when --port is not a COM number.
