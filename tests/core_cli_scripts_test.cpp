@@ -192,6 +192,8 @@ TEST(CliScripts, OptionsAnywhereAndStandardStreams) {
   auto run = RunCommand("cd " + dir.Path() + " && " + Ctl("get -- -odd.vnx ring_time"));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "120\n");
+  run = RunCommand("cd " + dir.Path() + " && " + Ctl("-- get -odd.vnx ring_time"));
+  EXPECT_EQ(run.out, "120\n") << run.err;
   run = RunCommand("cd " + dir.Path() + " && " + Ctl("get -odd.vnx ring_time"));
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(Contains(run.err, "unknown option '-odd.vnx'")) << run.err;
