@@ -111,7 +111,7 @@ const RegisterCommand regFields({"fields", "",
                                  "(FIELD.raw: a field's bytes in hex)",
                                  RunFields});
 const RegisterCommand regNew({"new", "-o FILE|- [--force]",
-                              "write a new configuration with the defaults (as \"Neu\" does)",
+                              "write a new configuration (what \"Neu\", \"Speichern\" store)",
                               RunNew});
 const RegisterCommand regGet({"get", "FILE FIELD...",
                               "print fields of a configuration file (names as in show --json)",

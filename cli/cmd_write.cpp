@@ -74,7 +74,7 @@ int RunWrite(CliContext& ctx) {
 }
 
 const RegisterCommand reg({"write",
-                           "FILE|- [--no-verify] [--force] [--dry-run [--json]] [--log-dir DIR]",
+                           "FILE|- [--verify|--no-verify] [--force] [--dry-run [--json]] [--log-dir DIR]",
                            "write the configuration FILE into the device", RunWrite});
 
 }  // namespace
