@@ -5,20 +5,21 @@
 #include <vector>
 
 #include "Cli.h"
+#include "ConfigFields.h"
 #include "Plausibility.h"
 
 namespace varnex::cli {
 
-// Exit status of `check` when there are warnings but no errors.
-constexpr int ExitWarnings = 3;
-
 // One line per finding on `to`: "error: msn (Grundeinstellungen): Sie müssen ..." and a summary.
 void PrintFindings(std::FILE* to, const std::vector<TFinding>& findings);
 
-// Before a write: errors refuse, each warning is asked as the window asks it (answered by
-// --yes/--no, else at the terminal, else Cancel); `force` skips the checks, as the window's
-// "nopl" switch does. False, after saying why on standard error, when nothing may be sent.
-bool CheckBeforeWrite(const CliContext& ctx, const std::string& command,
-                      const TDeviceConfig& config, bool force);
+// The record as the window sends it: the window's corrections made, each one told on standard
+// error ("varnexctl write: ring_time: '0' is sent as '20', as the window sends it").
+TDeviceConfig AsWindowSends(const CliContext& ctx, const TDeviceConfig& config);
+
+// Before a write: errors refuse (ExitFailed), each warning is asked as the window asks it
+// (answered by --yes/--no, else by a line of standard input; no answer cancels: ExitCancelled);
+// `force` skips the checks, as the window's "nopl" switch does. ExitOk when it may be sent.
+int CheckBeforeWrite(const CliContext& ctx, const TDeviceConfig& config, bool force);
 
 }  // namespace varnex::cli

@@ -117,33 +117,20 @@ int RunDeviceCommand(CliContext& ctx, TRuvolt& link, const TransferArgs& args,
 
 std::optional<TransferArgs> ParseTransferArgs(const CliContext& ctx, const std::string& command,
                                               const std::vector<std::string>& allowedFlags) {
-  TransferArgs args;
-  for (size_t i = 0; i < ctx.args.size(); ++i) {
-    const std::string& arg = ctx.args[i];
-    if (arg == "--log-dir") {
-      if (i + 1 >= ctx.args.size()) {
-        UsageError(ctx, command, "--log-dir needs a folder");
-        return std::nullopt;
-      }
-      args.logFolder = ctx.args[++i];
-      if (args.logFolder.back() != '/') args.logFolder += '/';
-    } else if (std::find(allowedFlags.begin(), allowedFlags.end(), arg) != allowedFlags.end()) {
-      args.flags.push_back(arg);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      UsageError(ctx, command, "unknown option '" + arg + "'");
-      return std::nullopt;
-    } else if (args.file.empty()) {
-      args.file = arg;
-    } else {
-      UsageError(ctx, command, "takes one file");
-      return std::nullopt;
-    }
-  }
-  if (args.file.empty()) {
-    UsageError(ctx, command, "needs a file");
+  const auto parsed = ParseCommandArgs(ctx, allowedFlags, {"--log-dir"});
+  if (!parsed) return std::nullopt;
+  if (parsed->operands.size() != 1) {
+    UsageError(ctx, command, parsed->operands.empty() ? "needs a file" : "takes one file");
     return std::nullopt;
   }
-  if (args.logFolder.empty()) args.logFolder = GetTempDir();
+  TransferArgs args;
+  args.file = parsed->operands[0];
+  args.flags = parsed->flags;
+  args.logFolder = parsed->Value("--log-dir").value_or("");
+  if (args.logFolder.empty())
+    args.logFolder = GetTempDir();
+  else if (args.logFolder.back() != '/')
+    args.logFolder += '/';
   return args;
 }
 

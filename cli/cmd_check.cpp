@@ -1,9 +1,10 @@
 // varnexctl check FILE: the configurator's plausibility checks over a configuration file.
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "Checks.h"
+#include "Json.h"
+#include "SafeText.h"
+#include "WindowImage.h"
 
 namespace varnex::cli {
 
@@ -26,23 +27,64 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
-int RunCheck(CliContext& ctx) {
-  if (ctx.args.size() != 1) return UsageError(ctx, "check", "takes one configuration file");
-  TRuvolt link;
-  std::string error;
-  if (!link.LoadConfig(ctx.args[0], &error)) {
-    std::fprintf(stderr, "varnexctl check: %s\n", error.c_str());
-    return ExitUsage;  // no findings to speak of: 1 and 3 mean the file was checked
-  }
-  const auto findings = CheckConfig(link.Config);
-  PrintFindings(stdout, findings);
-  if (findings.empty()) return ExitOk;
-  return HasErrors(findings) ? ExitFailed : ExitWarnings;
+const char* PageCaption(int page) {
+  return page >= 0 && page < static_cast<int>(std::size(PageCaptions)) ? PageCaptions[page] : "";
 }
 
-const RegisterCommand reg({"check", "FILE",
-                           "the configurator's plausibility checks (exit 0 none, 1 errors, 3 "
-                           "warnings only, 2 bad file)",
+std::string WindowChangeText(const FieldChange& c) {
+  return "the window stores " + Quoted(FieldValueText(c.after)) + " for " +
+         Quoted(FieldValueText(c.before));
+}
+
+void PrintJson(const std::vector<TFinding>& findings, const std::vector<FieldChange>& changes) {
+  JsonValue list = JsonValue::Array();
+  for (const TFinding& f : findings) {
+    JsonValue entry = JsonValue::Object();
+    entry.Add("level", JsonValue::String(f.level == FindingLevel::Error ? "error" : "warning"));
+    entry.Add("field", JsonValue::String(f.field));
+    entry.Add("page", JsonValue::String(PageCaption(f.page)));
+    entry.Add("message", JsonValue::String(OneLine(f.message)));
+    list.Append(std::move(entry));
+  }
+  for (const FieldChange& c : changes) {
+    JsonValue entry = JsonValue::Object();
+    entry.Add("level", JsonValue::String("warning"));
+    entry.Add("field", JsonValue::String(c.name));
+    entry.Add("page", JsonValue::String(PageCaption(c.page)));
+    entry.Add("message", JsonValue::String(WindowChangeText(c)));
+    entry.Add("before", c.before);
+    entry.Add("after", c.after);
+    entry.Add("before_raw", JsonValue::String(c.beforeHex));
+    entry.Add("after_raw", JsonValue::String(c.afterHex));
+    list.Append(std::move(entry));
+  }
+  std::printf("%s\n", list.Write(2).c_str());
+}
+
+int RunCheck(CliContext& ctx) {
+  const auto args = ParseCommandArgs(ctx, {"--json"});
+  if (!args) return ExitUsage;
+  if (args->operands.size() != 1) return UsageError(ctx, "check", "takes one configuration file");
+  TDeviceConfig config;
+  // No findings to speak of: 1 and 3 mean the file was checked.
+  if (!LoadConfigArg(ctx, args->operands[0], config)) return ExitUsage;
+  const auto findings = CheckConfig(config);
+  const auto changes = WindowChanges(config);
+  if (args->Has("--json")) {
+    PrintJson(findings, changes);
+  } else {
+    std::vector<TFinding> all = findings;
+    for (const FieldChange& c : changes)
+      all.push_back({FindingLevel::Warning, CheckRule{}, c.page, c.name, WindowChangeText(c)});
+    PrintFindings(stdout, all);
+  }
+  if (HasErrors(findings)) return ExitFailed;
+  return findings.empty() && changes.empty() ? ExitOk : ExitWarnings;
+}
+
+const RegisterCommand reg({"check", "FILE|- [--json]",
+                           "the configurator's plausibility checks and the values the window "
+                           "would change (exit 0 none, 1 errors, 3 warnings only, 2 bad file)",
                            RunCheck});
 
 }  // namespace
@@ -52,8 +94,7 @@ void PrintFindings(std::FILE* to, const std::vector<TFinding>& findings) {
   for (const TFinding& f : findings) {
     const bool isError = f.level == FindingLevel::Error;
     errors += isError;
-    const char* page =
-        f.page >= 0 && f.page < static_cast<int>(std::size(PageCaptions)) ? PageCaptions[f.page] : "";
+    const char* page = PageCaption(f.page);
     std::fprintf(to, "%s: %s (%s): %s\n", isError ? "error" : "warning", f.field.c_str(), page,
                  OneLine(f.message).c_str());
   }
@@ -65,45 +106,34 @@ void PrintFindings(std::FILE* to, const std::vector<TFinding>& findings) {
                  warnings == 1 ? "" : "s");
 }
 
-namespace {
-
-// A warning as the window asks it: --yes or --no answer it; without them a person at a terminal
-// is asked, anything else gets the safe answer (Cancel).
-bool GoOnDespite(const CliContext& ctx, const TFinding& warning) {
-  if (ctx.prompter.answer || isatty(STDIN_FILENO) != 1)
-    return MessageBox(warning.message, CheckCaption, MsgIcon::Question, MsgButtons::OkCancel) ==
-           MsgResult::Ok;
-  std::fprintf(stderr, "[question] %s: %s\n  Go on (OK)? [j/N] ", CheckCaption,
-               OneLine(warning.message).c_str());
-  std::fflush(stderr);
-  char line[16] = {};
-  if (!std::fgets(line, sizeof line, stdin)) return false;
-  return line[0] == 'j' || line[0] == 'J' || line[0] == 'y' || line[0] == 'Y';
+TDeviceConfig AsWindowSends(const CliContext& ctx, const TDeviceConfig& config) {
+  for (const FieldChange& c : WindowChanges(config))
+    std::fprintf(stderr, "varnexctl %s: %s: %s is sent as %s, as the window sends it\n",
+                 ctx.command.c_str(), c.name.c_str(), Quoted(FieldValueText(c.before)).c_str(),
+                 Quoted(FieldValueText(c.after)).c_str());
+  return AsWindowStores(config);
 }
 
-}  // namespace
-
-bool CheckBeforeWrite(const CliContext& ctx, const std::string& command,
-                      const TDeviceConfig& config, bool force) {
-  if (force) return true;
+int CheckBeforeWrite(const CliContext& ctx, const TDeviceConfig& config, bool force) {
+  if (force) return ExitOk;
   const auto findings = CheckConfig(config);
-  if (findings.empty()) return true;
+  if (findings.empty()) return ExitOk;
   if (HasErrors(findings)) {
     PrintFindings(stderr, findings);
     std::fprintf(stderr,
                  "varnexctl %s: the configuration fails the plausibility checks; nothing was "
                  "sent (--force writes it all the same)\n",
-                 command.c_str());
-    return false;
+                 ctx.command.c_str());
+    return ExitFailed;
   }
   for (const TFinding& f : findings) {
-    if (!GoOnDespite(ctx, f)) {
+    if (!AskYesNo(ctx, std::string(CheckCaption) + ": " + OneLine(f.message) + "\n  Go on (OK)?")) {
       std::fprintf(stderr, "varnexctl %s: cancelled; nothing was sent (--yes goes on)\n",
-                   command.c_str());
-      return false;
+                   ctx.command.c_str());
+      return ExitCancelled;
     }
   }
-  return true;
+  return ExitOk;
 }
 
 }  // namespace varnex::cli

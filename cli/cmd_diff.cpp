@@ -1,50 +1,56 @@
 // varnexctl diff A B [--json]: how configuration file B differs from A, in the configurator's
 // words.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Cli.h"
 #include "CliHistory.h"
 #include "ConfigCompare.h"
+#include "ConfigFields.h"
+#include "Differences.h"
 #include "Json.h"
+#include "SafeText.h"
 
 namespace varnex::cli {
 
 namespace {
 
-int RunDiff(CliContext& ctx) {
-  bool json = false;
-  std::vector<std::string> files;
-  for (const auto& arg : ctx.args) {
-    if (arg == "--json")
-      json = true;
-    else if (arg.size() > 1 && arg[0] == '-')
-      return UsageError(ctx, "diff", "unknown option '" + arg + "'");
-    else
-      files.push_back(arg);
-  }
-  if (files.size() != 2) return UsageError(ctx, "diff", "takes two configuration files");
-  TRuvolt a, b;
-  std::string error;
-  if (!a.LoadConfig(files[0], &error) || !b.LoadConfig(files[1], &error)) {
-    std::fprintf(stderr, "varnexctl diff: %s\n", error.c_str());
-    return ExitUsage;
-  }
-  LoadCatalogueForWords();
-  const auto differences = CompareConfigs(a.Config, b.Config);
-  if (json) {
-    std::printf("[");
-    for (size_t i = 0; i < differences.size(); ++i) {
-      const auto& d = differences[i];
-      std::printf("%s\n  {\"field\": %s, \"before\": %s, \"after\": %s}", i ? "," : "",
-                  JsonQuote(d.field).c_str(), JsonQuote(d.before).c_str(),
-                  JsonQuote(d.after).c_str());
+JsonValue DifferencesJson(const TDeviceConfig& a, const TDeviceConfig& b) {
+  JsonValue list = JsonValue::Array();
+  for (const FieldChange& c : CompareFields(a, b)) {
+    // The words of this field's change alone.
+    TDeviceConfig changed = a;
+    const std::string raw = c.name.rfind("reserved.", 0) == 0 ? c.name : c.name + ".raw";
+    SetConfigFields(changed, {{raw, JsonValue::String(c.afterHex)}}, nullptr);
+    auto words = CompareConfigs(a, changed);
+    if (words.empty()) words.push_back({c.name, {}, {}});
+    for (const ConfigDifference& d : words) {
+      JsonValue entry = JsonValue::Object();
+      entry.Add("key", JsonValue::String(c.name));
+      entry.Add("field", JsonValue::String(d.field));
+      entry.Add("before", JsonValue::String(d.before));
+      entry.Add("after", JsonValue::String(d.after));
+      entry.Add("old", c.before);
+      entry.Add("new", c.after);
+      entry.Add("old_raw", JsonValue::String(c.beforeHex));
+      entry.Add("new_raw", JsonValue::String(c.afterHex));
+      list.Append(std::move(entry));
     }
-    std::printf("%s]\n", differences.empty() ? "" : "\n");
-  } else {
-    for (const auto& d : differences) std::printf("%s\n", d.Line().c_str());
   }
-  return differences.empty() ? ExitOk : ExitFailed;
+  return list;
+}
+
+int RunDiff(CliContext& ctx) {
+  const auto args = ParseCommandArgs(ctx, {"--json"});
+  if (!args) return ExitUsage;
+  const auto& files = args->operands;
+  if (files.size() != 2) return UsageError(ctx, "diff", "takes two configuration files");
+  if (files[0] == "-" && files[1] == "-")
+    return UsageError(ctx, "diff", "only one of the files can be standard input");
+  TDeviceConfig a, b;
+  if (!LoadConfigArg(ctx, files[0], a) || !LoadConfigArg(ctx, files[1], b)) return ExitUsage;
+  return PrintDifferences(a, b, args->Has("--json")) ? ExitFailed : ExitOk;
 }
 
 const RegisterCommand reg({"diff", "A B [--json]",
@@ -52,5 +58,21 @@ const RegisterCommand reg({"diff", "A B [--json]",
                            RunDiff});
 
 }  // namespace
+
+bool PrintDifferences(const TDeviceConfig& before, const TDeviceConfig& after, bool json) {
+  LoadCatalogueForWords();
+  if (json) {
+    // One difference a line.
+    const JsonValue list = DifferencesJson(before, after);
+    std::printf("[");
+    for (size_t i = 0; i < list.Items().size(); ++i)
+      std::printf("%s\n  %s", i ? "," : "", list.Items()[i].Write().c_str());
+    std::printf("%s]\n", list.Items().empty() ? "" : "\n");
+  } else {
+    for (const auto& d : CompareConfigs(before, after))
+      std::printf("%s\n", Printable(d.Line()).c_str());
+  }
+  return !(before == after);
+}
 
 }  // namespace varnex::cli

@@ -1,116 +1,71 @@
 // varnexctl new, get and set: configuration files field by field, for provisioning scripts.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "Cli.h"
 #include "ConfigFields.h"
 #include "Json.h"
-#include "ProgramHome.h"
-#include "VoiceCatalogue.h"
-#include "misc_functions.h"
+#include "SafeText.h"
+#include "WindowImage.h"
 
 namespace varnex::cli {
 
 namespace {
 
-bool Load(const std::string& command, const std::string& path, TDeviceConfig& config) {
-  TRuvolt link;
-  std::string error;
-  if (!link.LoadConfig(path, &error)) {
-    std::fprintf(stderr, "varnexctl %s: %s\n", command.c_str(), error.c_str());
-    return false;
-  }
-  config = link.Config;
-  return true;
-}
-
-bool Save(const std::string& command, const std::string& path, const TDeviceConfig& config) {
-  std::string error;
-  const std::string_view bytes(reinterpret_cast<const char*>(config.Data()), ConfigSize);
-  if (WriteFileAtomic(path, bytes, &error)) return true;
-  std::fprintf(stderr, "varnexctl %s: cannot write %s: %s\n", command.c_str(), path.c_str(),
-               error.c_str());
-  return false;
-}
-
-// Voice messages may name catalogue texts: the program folder's catalogue, when there is one.
-// Its own complaints are not this command's business.
-void LoadCatalogueQuietly() {
-  const std::string path = ProgramDir() + DefaultLanguageIni;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-  SilentPrompter silent;
-  ScopedHost host(&silent, nullptr);
-  LoadVoiceCatalogue(path);
-}
-
 int RunNew(CliContext& ctx) {
-  std::string out;
-  bool force = false;
-  for (size_t i = 0; i < ctx.args.size(); ++i) {
-    if (ctx.args[i] == "-o" && i + 1 < ctx.args.size())
-      out = ctx.args[++i];
-    else if (ctx.args[i] == "--force")
-      force = true;
-    else
-      return UsageError(ctx, "new", "unexpected argument '" + ctx.args[i] + "'");
-  }
+  const auto args = ParseCommandArgs(ctx, {"--force"}, {"-o"});
+  if (!args) return ExitUsage;
+  if (!args->operands.empty())
+    return UsageError(ctx, "new", "unexpected argument " + Quoted(args->operands[0]));
+  const std::string out = args->Value("-o").value_or("");
   if (out.empty()) return UsageError(ctx, "new", "needs -o FILE");
-  std::error_code ec;
-  if (!force && std::filesystem::exists(out, ec)) {
-    std::fprintf(stderr, "varnexctl new: %s exists; not overwritten (--force replaces it)\n",
-                 out.c_str());
-    return ExitFailed;
-  }
+  if (RefuseOverwrite(ctx, out, args->Has("--force"))) return ExitFailed;
+  // "Neu" shows the defaults, "Speichern" stores what the window shows.
   TDeviceConfig config;
   config.ApplyDefaults();
-  if (!Save("new", out, config)) return ExitFailed;
-  std::printf("New configuration saved to %s\n", out.c_str());
+  if (!SaveConfigArg(ctx, out, AsWindowStores(config))) return ExitFailed;
+  if (out != "-") std::printf("New configuration saved to %s\n", Printable(out).c_str());
   return ExitOk;
 }
 
 int RunGet(CliContext& ctx) {
-  if (ctx.args.size() < 2) return UsageError(ctx, "get", "needs a file and at least one field");
+  const auto args = ParseCommandArgs(ctx, {});
+  if (!args) return ExitUsage;
+  if (args->operands.size() < 2)
+    return UsageError(ctx, "get", "needs a file and at least one field");
   TDeviceConfig config;
-  if (!Load("get", ctx.args[0], config)) return ExitFailed;
+  if (!LoadConfigArg(ctx, args->operands[0], config)) return ExitUsage;
   std::vector<std::string> values;
-  for (size_t i = 1; i < ctx.args.size(); ++i) {
+  for (size_t i = 1; i < args->operands.size(); ++i) {
     std::string error;
-    const auto value = GetConfigField(config, ctx.args[i], &error);
+    const auto value = GetConfigField(config, args->operands[i], &error);
     if (!value) {
       std::fprintf(stderr, "varnexctl get: %s\n", error.c_str());
       return ExitUsage;
     }
-    values.push_back(FieldValueText(*value));
+    values.push_back(Printable(FieldValueText(*value)));
   }
   for (const std::string& v : values) std::printf("%s\n", v.c_str());
   return ExitOk;
 }
 
 int RunSet(CliContext& ctx) {
-  std::string file, out;
-  bool fromJson = false;
+  const auto args = ParseCommandArgs(ctx, {"--json"}, {"-o"});
+  if (!args) return ExitUsage;
+  const bool fromJson = args->Has("--json");
+  if (args->operands.empty()) return UsageError(ctx, "set", "needs a file");
+  const std::string& file = args->operands[0];
   std::vector<FieldAssignment> assignments;
-  for (size_t i = 0; i < ctx.args.size(); ++i) {
-    const std::string& arg = ctx.args[i];
-    if (arg == "-o") {
-      if (i + 1 >= ctx.args.size()) return UsageError(ctx, "set", "-o needs a file");
-      out = ctx.args[++i];
-    } else if (arg == "--json") {
-      fromJson = true;
-    } else if (file.empty()) {
-      file = arg;
-    } else if (auto a = ParseFieldAssignment(arg)) {
-      assignments.push_back(std::move(*a));
-    } else {
-      return UsageError(ctx, "set", "'" + arg + "' is not FIELD=VALUE");
-    }
+  for (size_t i = 1; i < args->operands.size(); ++i) {
+    auto a = ParseFieldAssignment(args->operands[i]);
+    if (!a) return UsageError(ctx, "set", Quoted(args->operands[i]) + " is not FIELD=VALUE");
+    assignments.push_back(std::move(*a));
   }
-  if (file.empty()) return UsageError(ctx, "set", "needs a file");
   if (fromJson) {
     if (!assignments.empty())
       return UsageError(ctx, "set", "takes FIELD=VALUE or --json, not both");
+    if (file == "-")
+      return UsageError(ctx, "set", "--json reads standard input; FILE cannot be '-' too");
     std::string text;
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) text.append(buffer, n);
@@ -126,27 +81,42 @@ int RunSet(CliContext& ctx) {
     return UsageError(ctx, "set", "needs FIELD=VALUE (or --json)");
   }
   TDeviceConfig config;
-  if (!Load("set", file, config)) return ExitFailed;
+  if (!LoadConfigArg(ctx, file, config)) return ExitUsage;
   LoadCatalogueQuietly();
   std::string error;
-  if (!SetConfigFields(config, assignments, &error)) {
+  std::vector<std::string> notes;
+  if (!SetConfigFields(config, assignments, &error, &notes)) {
     std::fprintf(stderr, "varnexctl set: %s; nothing changed\n", error.c_str());
-    return ExitFailed;
+    return ExitUsage;
   }
-  const std::string target = out.empty() ? file : out;
-  if (!Save("set", target, config)) return ExitFailed;
-  std::printf("%zu field%s set, saved to %s\n", assignments.size(),
-              assignments.size() == 1 ? "" : "s", target.c_str());
+  for (const std::string& note : notes) std::fprintf(stderr, "varnexctl set: %s\n", note.c_str());
+  const std::string target = args->Value("-o").value_or(file);
+  if (!SaveConfigArg(ctx, target, config)) return ExitFailed;
+  // Standard output may be the record itself.
+  std::fprintf(target == "-" ? stderr : stdout, "%zu field%s set, saved to %s\n",
+               assignments.size(), assignments.size() == 1 ? "" : "s",
+               target == "-" ? "standard output" : Printable(target).c_str());
   return ExitOk;
 }
 
-const RegisterCommand regNew({"new", "-o FILE [--force]",
-                              "write a new configuration with the defaults (as \"Neu\" does)",
+int RunFields(CliContext& ctx) {
+  if (!ctx.args.empty()) return UsageError(ctx, "fields", "takes no arguments");
+  for (const std::string& name : ConfigFieldNames()) std::printf("%s\n", name.c_str());
+  for (const std::string& name : ReservedFieldNames()) std::printf("%s\n", name.c_str());
+  return ExitOk;
+}
+
+const RegisterCommand regFields({"fields", "",
+                                 "list the field names that show --json, get and set know "
+                                 "(FIELD.raw: a field's bytes in hex)",
+                                 RunFields});
+const RegisterCommand regNew({"new", "-o FILE|- [--force]",
+                              "write a new configuration (what \"Neu\", \"Speichern\" store)",
                               RunNew});
 const RegisterCommand regGet({"get", "FILE FIELD...",
                               "print fields of a configuration file (names as in show --json)",
                               RunGet});
-const RegisterCommand regSet({"set", "FILE FIELD=VALUE... [-o OUT] | --json FILE [-o OUT]",
+const RegisterCommand regSet({"set", "FILE|- FIELD=VALUE... [-o OUT|-] | --json FILE [-o OUT|-]",
                               "change fields, checked as the windows check them", RunSet});
 
 }  // namespace

@@ -1,25 +1,74 @@
-// varnexctl firmware FILE: a firmware update.
+// varnexctl firmware FILE: a firmware update as the configurator's transfer dialog makes it: the
+// device's configuration read and kept in the history, the firmware written, the configuration
+// written back.
+#include <cstdio>
+
 #include "Cli.h"
+#include "CliHistory.h"
 #include "Progress.h"
 #include "Protocol.h"
+#include "SafeText.h"
+#include "misc_functions.h"
 
 namespace varnex::cli {
 
 namespace {
 
+// The firmware file's own check (at least one block, 'G' first), made before the device is woken.
+bool FirmwareFileUsable(const std::string& path) {
+  std::string bytes, error;
+  if (!ReadFileBytes(path, bytes, &error)) {
+    std::fprintf(stderr, "varnexctl firmware: %s\n", Printable(error).c_str());
+    return false;
+  }
+  if (bytes.size() >= protocol::TransferBlockSize &&
+      static_cast<uint8_t>(bytes[0]) == protocol::FirmwareFileMark)
+    return true;
+  std::fprintf(stderr,
+               "varnexctl firmware: %s is no firmware file (it must begin with 'G' and hold at "
+               "least %zu bytes); the device was not woken\n",
+               Printable(path).c_str(), protocol::TransferBlockSize);
+  return false;
+}
+
 int RunFirmware(CliContext& ctx) {
   const auto args = ParseTransferArgs(ctx, "firmware", {});
   if (!args) return ExitUsage;
+  if (!FirmwareFileUsable(args->file)) return ExitUsage;
   TRuvolt link;
-  return RunDeviceCommand(ctx, link, *args, "firmware", protocol::FirmwareSpeedBlockBytes,
-                          "firmware.txt", [&](IProgress& progress, ILogLines& lines) {
-                            return link.UpdateFirmware(args->file, lines, args->logFolder,
-                                                       progress);
-                          });
+  bool written = true;
+  std::optional<bool> verified;
+  const int status = RunDeviceCommand(
+      ctx, link, *args, "firmware", protocol::FirmwareSpeedBlockBytes, "firmware.txt",
+      [&](IProgress& progress, ILogLines& lines) {
+        // Both backups, as the window keeps them: what the program holds to write back, and
+        // what the device held.
+        const bool read = link.ReadConfiguration(progress, lines, args->logFolder);
+        if (read) {
+          RecordHistory(link, HistoryAction::BackupProgram, std::nullopt);
+          RecordHistory(link, HistoryAction::BackupDevice, std::nullopt);
+        }
+        const TDeviceConfig backup = link.Config;
+        const bool updated = link.UpdateFirmware(args->file, lines, args->logFolder, progress);
+        if (!read) return updated;
+        link.Config = backup;
+        written = link.WriteConfiguration(progress, lines, args->logFolder);
+        if (written && VerifyAfterWriteFromSettings())
+          verified = link.VerifyConfiguration(backup, progress, lines, args->logFolder) ==
+                     TRuvolt::VerifyResult::Equal;
+        if (written) RecordHistory(link, HistoryAction::Write, verified);
+        return updated && written && verified != false;
+      });
+  if (status == ExitOk) return ExitOk;
+  if (!written)
+    std::fprintf(stderr, "varnexctl firmware: the configuration was not written back\n");
+  return status;
 }
 
 const RegisterCommand reg({"firmware", "FILE [--log-dir DIR]",
-                           "write the firmware FILE into the device", RunFirmware});
+                           "update the device's firmware from FILE (its configuration is read "
+                           "before and written back)",
+                           RunFirmware});
 
 }  // namespace
 

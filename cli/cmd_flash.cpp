@@ -16,7 +16,7 @@ int RunFlash(CliContext& ctx) {
   // Not even the wake-up for a file that is no image: the upload would erase the voice flash.
   if (const FlashImageCheck check = CheckFlashFile(args->file); !check.Ok()) {
     std::fprintf(stderr, "varnexctl flash: %s\n", FlashImageRefusal(args->file, check).c_str());
-    return ExitFailed;
+    return ExitUsage;
   }
   TRuvolt link;
   return RunDeviceCommand(ctx, link, *args, "flash", protocol::FlashSpeedBlockBytes,

@@ -1,12 +1,12 @@
 // varnexctl history [--get N FILE]: the device history that the configurator and varnexctl keep.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "Cli.h"
 #include "CliHistory.h"
+#include "Json.h"
 #include "ProgramHome.h"
-#include "VoiceCatalogue.h"
+#include "SafeText.h"
 
 namespace varnex::cli {
 
@@ -24,56 +24,83 @@ void RecordHistory(const TRuvolt& link, HistoryAction action, std::optional<bool
 }
 
 void LoadCatalogueForWords() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
-  const std::string ini = ProgramDir() + DefaultLanguageIni;
-  std::error_code ec;
-  if (std::filesystem::exists(ini, ec)) LoadVoiceCatalogue(ini);
+  LoadCatalogueQuietly();
 }
 
 namespace {
 
-int RunHistory(CliContext& ctx) {
-  const DeviceHistory history = ProgramHistory();
-  const auto events = history.Events();
-  if (ctx.args.empty()) {
-    if (events.empty()) {
-      std::printf("No events in %s\n", history.Folder().c_str());
-      return ExitOk;
-    }
-    std::printf("%-4s %-19s  %-29s %-8s %-6s %-16s %-8s %s\n", "N", "Time", "Action", "Firmware",
-                "Port", "MSN", "Verified", "File");
+JsonValue EventJson(size_t number, const HistoryEvent& e) {
+  JsonValue entry = JsonValue::Object();
+  entry.Add("n", JsonValue::Number(static_cast<double>(number)));
+  entry.Add("time", JsonValue::String(e.time));
+  entry.Add("action", JsonValue::String(HistoryActionText(e.action)));
+  entry.Add("firmware", JsonValue::String(e.firmware));
+  entry.Add("port", JsonValue::String(e.port));
+  entry.Add("msn", JsonValue::String(e.msn));
+  entry.Add("verified", e.verified ? JsonValue::Bool(*e.verified) : JsonValue());
+  entry.Add("file", JsonValue::String(e.fileName));
+  return entry;
+}
+
+int List(const DeviceHistory& history, const std::vector<HistoryEvent>& events, bool json) {
+  if (json) {
+    JsonValue list = JsonValue::Array();
     size_t n = 0;
-    for (auto e = events.rbegin(); e != events.rend(); ++e) {
-      const char* verified = !e->verified ? "-" : *e->verified ? "yes" : "no";
-      std::printf("%-4zu %-19s  %-29s %-8s %-6s %-16s %-8s %s\n", ++n, e->time.c_str(),
-                  HistoryActionText(e->action).c_str(), e->firmware.c_str(), e->port.c_str(),
-                  e->msn.c_str(), verified, e->fileName.c_str());
-    }
+    for (auto e = events.rbegin(); e != events.rend(); ++e) list.Append(EventJson(++n, *e));
+    std::printf("%s\n", list.Write(2).c_str());
     return ExitOk;
   }
-  if (ctx.args.size() != 3 || ctx.args[0] != "--get")
-    return UsageError(ctx, "history", "takes no arguments, or --get N FILE");
-  const std::string& number = ctx.args[1];
-  const long n = std::strtol(number.c_str(), nullptr, 10);
-  if (number.find_first_not_of("0123456789") != std::string::npos || n < 1 ||
+  if (events.empty()) {
+    std::printf("No events in %s\n", Printable(history.Folder()).c_str());
+    return ExitOk;
+  }
+  std::printf("%-4s %-19s  %-29s %-8s %-6s %-16s %-8s %s\n", "N", "Time", "Action", "Firmware",
+              "Port", "MSN", "Verified", "File");
+  size_t n = 0;
+  for (auto e = events.rbegin(); e != events.rend(); ++e) {
+    const char* verified = !e->verified ? "-" : *e->verified ? "yes" : "no";
+    std::printf("%-4zu %-19s  %-29s %-8s %-6s %-16s %-8s %s\n", ++n, Printable(e->time).c_str(),
+                HistoryActionText(e->action).c_str(), Printable(e->firmware).c_str(),
+                Printable(e->port).c_str(), Printable(e->msn).c_str(), verified,
+                Printable(e->fileName).c_str());
+  }
+  return ExitOk;
+}
+
+int RunHistory(CliContext& ctx) {
+  const auto args = ParseCommandArgs(ctx, {"--json", "--force"}, {"--get"});
+  if (!args) return ExitUsage;
+  const DeviceHistory history = ProgramHistory();
+  const auto events = history.Events();
+  const auto number = args->Value("--get");
+  if (!number) {
+    if (!args->operands.empty() || args->Has("--force"))
+      return UsageError(ctx, "history", "takes --json, or --get N FILE [--force]");
+    return List(history, events, args->Has("--json"));
+  }
+  if (args->operands.size() != 1 || args->Has("--json"))
+    return UsageError(ctx, "history", "--get takes N and one FILE");
+  const std::string& file = args->operands[0];
+  const long n = std::strtol(number->c_str(), nullptr, 10);
+  if (number->empty() || number->size() > 9 ||
+      number->find_first_not_of("0123456789") != std::string::npos || n < 1 ||
       static_cast<size_t>(n) > events.size())
     return UsageError(
         ctx, "history",
         "N must be an event number 1 to " + std::to_string(events.size()) + " (1 = the newest)");
-  TRuvolt link;
+  if (RefuseOverwrite(ctx, file, args->Has("--force"))) return ExitFailed;
+  TDeviceConfig config;
   std::string error;
-  if (!history.Load(events[events.size() - static_cast<size_t>(n)], link.Config, &error) ||
-      !link.SaveConfig(ctx.args[2], &error)) {
-    std::fprintf(stderr, "varnexctl history: %s\n", error.c_str());
+  if (!history.Load(events[events.size() - static_cast<size_t>(n)], config, &error)) {
+    std::fprintf(stderr, "varnexctl history: %s\n", Printable(error).c_str());
     return ExitFailed;
   }
-  std::printf("Event %ld saved to %s\n", n, ctx.args[2].c_str());
+  if (!SaveConfigArg(ctx, file, config)) return ExitFailed;
+  if (file != "-") std::printf("Event %ld saved to %s\n", n, Printable(file).c_str());
   return ExitOk;
 }
 
-const RegisterCommand reg({"history", "[--get N FILE]",
+const RegisterCommand reg({"history", "[--json] | --get N FILE|- [--force]",
                            "list the device history (newest first), or save event N to FILE",
                            RunHistory});
 

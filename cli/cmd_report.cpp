@@ -8,6 +8,7 @@
 #include "Cli.h"
 #include "DtmfCommands.h"
 #include "ProgramHome.h"
+#include "SafeText.h"
 #include "Report.h"
 #include "VoiceCatalogue.h"
 #include "misc_functions.h"
@@ -17,26 +18,17 @@ namespace varnex::cli {
 namespace {
 
 int RunReport(CliContext& ctx) {
-  std::string file, out, ini;
-  for (size_t i = 0; i < ctx.args.size(); ++i) {
-    const std::string& arg = ctx.args[i];
-    if (arg == "-o" || arg == "--ini") {
-      if (i + 1 == ctx.args.size()) return UsageError(ctx, "report", arg + " needs a file");
-      (arg == "-o" ? out : ini) = ctx.args[++i];
-    } else if (file.empty()) {
-      file = arg;
-    } else {
-      return UsageError(ctx, "report", "unexpected argument '" + arg + "'");
-    }
-  }
-  if (file.empty()) return UsageError(ctx, "report", "takes one configuration file");
+  const auto args = ParseCommandArgs(ctx, {}, {"-o", "--ini"});
+  if (!args) return ExitUsage;
+  if (args->operands.size() > 1)
+    return UsageError(ctx, "report", "unexpected argument " + Quoted(args->operands[1]));
+  if (args->operands.empty()) return UsageError(ctx, "report", "takes one configuration file");
+  const std::string& file = args->operands[0];
+  std::string out = args->Value("-o").value_or(""), ini = args->Value("--ini").value_or("");
 
   TRuvolt link;
   std::string error;
-  if (!link.LoadConfig(file, &error)) {
-    std::fprintf(stderr, "varnexctl report: %s\n", error.c_str());
-    return ExitFailed;
-  }
+  if (!LoadConfigArg(ctx, file, link.Config)) return ExitUsage;
   const std::string programDir = ProgramDir();
   if (programDir.empty()) {
     std::fprintf(stderr, "varnexctl report: %s\n", NoProgramDirText);

@@ -5,6 +5,7 @@
 #include "Cli.h"
 #include "Exports.h"
 #include "IniSettings.h"
+#include "SafeText.h"
 
 namespace varnex::cli {
 
@@ -67,8 +68,8 @@ int Change(CliContext& ctx, const std::string& assignment) {
   if (!s) {
     std::string names;
     for (const SettingInfo& k : Known) names += std::string(names.empty() ? "" : ", ") + k.name;
-    std::fprintf(stderr, "varnexctl settings: unknown setting '%s' (known: %s)\n", name.c_str(),
-                 names.c_str());
+    std::fprintf(stderr, "varnexctl settings: unknown setting %s (known: %s)\n",
+                 Quoted(name).c_str(), names.c_str());
     return ExitUsage;
   }
   std::string rule;
@@ -91,9 +92,9 @@ int Change(CliContext& ctx, const std::string& assignment) {
       break;
   }
   if (!rule.empty()) {
-    std::fprintf(stderr, "varnexctl settings: %s: '%s' is not %s; nothing changed\n", name.c_str(),
-                 value.c_str(), rule.c_str());
-    return ExitFailed;
+    std::fprintf(stderr, "varnexctl settings: %s: %s is not %s; nothing changed\n", name.c_str(),
+                 Quoted(value).c_str(), rule.c_str());
+    return ExitUsage;
   }
   auto* store = dynamic_cast<IniSettingsStore*>(&Settings());
   Settings().WriteString(s->scope, s->name, value);

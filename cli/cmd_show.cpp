@@ -5,6 +5,7 @@
 
 #include "Cli.h"
 #include "ConfigFields.h"
+#include "SafeText.h"
 
 namespace varnex::cli {
 
@@ -16,28 +17,6 @@ std::string Pad(const std::string& text, size_t width) {
   for (unsigned char c : text)
     if ((c & 0xC0) != 0x80) ++columns;
   return text + std::string(width > columns ? width - columns : 0, ' ');
-}
-
-// A text of the file as the terminal may show it: control characters (C0, DEL and, in UTF-8,
-// C1) become \xNN, so a hostile file cannot steer the terminal.
-std::string Printable(const std::string& text) {
-  std::string out;
-  char hex[8];
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if (c < 0x20 || c == 0x7F) {
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      std::snprintf(hex, sizeof hex, "\\x%02X", next);
-      out += hex;
-      ++i;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
 }
 
 void Field(const char* name, const std::string& value) {
@@ -134,31 +113,24 @@ void Show(const TDeviceConfig& c) {
 }
 
 int RunShow(CliContext& ctx) {
-  std::vector<std::string> files;
-  bool json = false;
-  for (const std::string& arg : ctx.args) {
-    if (arg == "--json")
-      json = true;
-    else
-      files.push_back(arg);
-  }
-  if (files.size() != 1) return UsageError(ctx, "show", "takes one configuration file");
-  TRuvolt link;
-  std::string error;
-  if (!link.LoadConfig(files[0], &error)) {
-    std::fprintf(stderr, "varnexctl show: %s\n", error.c_str());
-    return ExitFailed;
-  }
-  if (json) {
-    std::printf("%s\n", ConfigToJson(link.Config).Write(2).c_str());
+  const auto args = ParseCommandArgs(ctx, {"--json"});
+  if (!args) return ExitUsage;
+  if (args->operands.size() != 1) return UsageError(ctx, "show", "takes one configuration file");
+  const std::string& file = args->operands[0];
+  TDeviceConfig config;
+  if (!LoadConfigArg(ctx, file, config)) return ExitUsage;
+  if (args->Has("--json")) {
+    LoadCatalogueQuietly();  // as set does: the same voice messages need their raw bytes
+    std::printf("%s\n", ConfigToJson(config).Write(2).c_str());
     return ExitOk;
   }
-  std::printf("Configuration %s\n\n", Printable(files[0]).c_str());
-  Show(link.Config);
+  std::printf("Configuration %s\n\n",
+              file == "-" ? "from standard input" : Printable(file).c_str());
+  Show(config);
   return ExitOk;
 }
 
-const RegisterCommand reg({"show", "FILE [--json]", "print a configuration file as text or JSON",
+const RegisterCommand reg({"show", "FILE|- [--json]", "print a configuration file as text or JSON",
                            RunShow});
 
 }  // namespace

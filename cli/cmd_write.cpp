@@ -1,11 +1,12 @@
-// varnexctl write FILE [--no-verify]: a configuration file into the device, read back and
-// compared unless --no-verify or the settings value "VerifyAfterWrite" 0 say otherwise.
+// varnexctl write FILE [--no-verify] [--dry-run]: a configuration file into the device, read back
+// and compared unless --no-verify or the settings value "VerifyAfterWrite" 0 say otherwise.
 #include <cstdio>
 
 #include "Checks.h"
 #include "Cli.h"
 #include "CliHistory.h"
 #include "ConfigCompare.h"
+#include "Differences.h"
 #include "Progress.h"
 #include "Protocol.h"
 
@@ -38,15 +39,24 @@ bool Verify(TRuvolt& link, const std::string& logFolder) {
 }
 
 int RunWrite(CliContext& ctx) {
-  const auto args = ParseTransferArgs(ctx, "write", {"--verify", "--no-verify", "--force"});
+  const auto args = ParseTransferArgs(
+      ctx, "write", {"--verify", "--no-verify", "--force", "--dry-run", "--json"});
   if (!args) return ExitUsage;
+  TDeviceConfig loaded;
+  if (!LoadConfigArg(ctx, args->file, loaded)) return ExitUsage;
   TRuvolt link;
-  std::string error;
-  if (!link.LoadConfig(args->file, &error)) {
-    std::fprintf(stderr, "varnexctl write: %s\n", error.c_str());
-    return ExitFailed;
+  link.Config = AsWindowSends(ctx, loaded);
+  if (const int checked = CheckBeforeWrite(ctx, link.Config, HasFlag(*args, "--force"));
+      checked != ExitOk)
+    return checked;
+  if (HasFlag(*args, "--dry-run")) {
+    const auto same = CompareWithDevice(ctx, *args, link.Config, HasFlag(*args, "--json"), true);
+    if (!same) return ExitFailed;
+    std::fprintf(stderr, "varnexctl write: dry run, nothing written: %s\n",
+                 *same ? "the device holds this configuration already"
+                       : "a write would make the changes above");
+    return ExitOk;
   }
-  if (!CheckBeforeWrite(ctx, "write", link.Config, HasFlag(*args, "--force"))) return ExitFailed;
   // --verify is what happens anyway; it is still taken from older scripts.
   const bool verify = !HasFlag(*args, "--no-verify") &&
                       (HasFlag(*args, "--verify") || VerifyAfterWriteFromSettings());
@@ -63,7 +73,8 @@ int RunWrite(CliContext& ctx) {
   return status == ExitOk && verified == false ? ExitFailed : status;
 }
 
-const RegisterCommand reg({"write", "FILE [--no-verify] [--force] [--log-dir DIR]",
+const RegisterCommand reg({"write",
+                           "FILE|- [--verify|--no-verify] [--force] [--dry-run [--json]] [--log-dir DIR]",
                            "write the configuration FILE into the device", RunWrite});
 
 }  // namespace

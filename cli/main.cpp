@@ -7,6 +7,7 @@
 #include "Cli.h"
 #include "IniSettings.h"
 #include "MultiPort.h"
+#include "SafeText.h"
 
 using namespace varnex;
 using namespace varnex::cli;
@@ -46,91 +47,45 @@ void Usage(std::FILE* to) {
       "                   <prefix>/share/varnex on the first start\n"
       "\n"
       "Serial ports belong to the group \"dialout\": a user must be in it to reach the device.\n"
-      "Exit status: 0 on success, 1 when the operation failed, 2 on wrong usage.\n",
+      "Options may stand before or after the command; \"--\" ends them. A FILE of \"-\" is\n"
+      "standard input (show, get, check, set, diff, report, write, verify) or output (set -o,\n"
+      "new -o, history --get).\n"
+      "\n"
+      "Exit status: 0 success; 1 the operation failed (device, verify, a file not written);\n"
+      "2 wrong usage or unusable input; 3 warnings only (check); 4 cancelled (by the user or\n"
+      "at a warning); 5 done but not recorded in the device history.\n",
       to);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line) return ExitUsage;
+  if (line->version) {
+    std::printf("varnexctl %s\n", VARNEX_VERSION);
+    return ExitOk;
+  }
+  if (line->command.empty()) {
+    Usage(line->help ? stdout : stderr);
+    return line->help ? ExitOk : ExitUsage;
+  }
   CliContext ctx;
-  std::string command;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "varnexctl: %s needs a value\n", arg.c_str());
-        std::exit(ExitUsage);
-      }
-      return argv[++i];
-    };
-    if (!command.empty()) {
-      // Options may also follow the command; everything else belongs to it.
-      if (arg == "--port" || arg == "--device" || arg == "--portmap") {
-        --i;
-      } else if (arg != "--accept-busy" && arg != "--yes" && arg != "--no" && arg != "--verbose") {
-        ctx.args.push_back(arg);
-        continue;
-      }
-    }
-    if (arg == "--port") {
-      const std::string v = value();
-      if (IsPortList(v)) {
-        ctx.portList = v;
-        continue;
-      }
-      const int n = std::atoi(v.c_str());
-      if (n < 1 || n > 255 || v.find_first_not_of("0123456789") != std::string::npos) {
-        std::fprintf(stderr, "varnexctl: --port takes a COM number 1 to 255, not '%s'\n", v.c_str());
-        return ExitUsage;
-      }
-      ctx.port = n;
-    } else if (arg == "--device") {
-      ctx.device = value();
-    } else if (arg == "--portmap") {
-      ctx.portmapFile = value();
-    } else if (arg == "--accept-busy") {
-      ctx.acceptBusy = true;
-    } else if (arg == "--yes") {
-      ctx.prompter.answer = true;
-    } else if (arg == "--no") {
-      ctx.prompter.answer = false;
-    } else if (arg == "--verbose" || arg == "-v") {
-      ctx.verbose = true;
-    } else if (arg == "-h" || arg == "--help") {
-      Usage(stdout);
-      return ExitOk;
-    } else if (arg == "--version") {
-      std::printf("varnexctl %s\n", VARNEX_VERSION);
-      return ExitOk;
-    } else if (!arg.empty() && arg[0] == '-') {
-      std::fprintf(stderr, "varnexctl: unknown option '%s'\n", arg.c_str());
-      return ExitUsage;
-    } else {
-      command = arg;
-    }
-  }
-  if (command.empty()) {
-    Usage(stderr);
-    return ExitUsage;
-  }
   for (const auto& c : Commands()) {
-    if (command == c.name) {
-      const bool help = std::any_of(ctx.args.begin(), ctx.args.end(), [](const std::string& a) {
-        return a == "-h" || a == "--help";
-      });
-      if (help) {
-        std::printf("Usage: varnexctl [options] %s %s\n  %s\n(options: see varnexctl --help)\n",
-                    c.name, c.usage, c.help);
-        return ExitOk;
-      }
-      // The windows' settings files, so that every front end sees the same port and options.
-      IniSettingsStore settings;
-      ScopedHost host(&ctx.prompter, nullptr, &settings);
-      if (!ctx.portList.empty()) return RunOnManyPorts(ctx, c.name, argc, argv);
-      return c.run(ctx);
+    if (line->command != c.name) continue;
+    if (line->help) {
+      std::printf("Usage: varnexctl [options] %s %s\n  %s\n(options: see varnexctl --help)\n",
+                  c.name, c.usage, c.help);
+      return ExitOk;
     }
+    if (!ctx.Apply(*line)) return ExitUsage;
+    // The windows' settings files, so that every front end sees the same port and options.
+    IniSettingsStore settings;
+    ScopedHost host(&ctx.prompter, nullptr, &settings);
+    if (!ctx.portList.empty()) return RunOnManyPorts(ctx, c.name, argc, argv);
+    return c.run(ctx);
   }
-  std::fprintf(stderr, "varnexctl: unknown command '%s' (see varnexctl --help)\n", command.c_str());
+  std::fprintf(stderr, "varnexctl: unknown command %s (see varnexctl --help)\n",
+               Quoted(line->command).c_str());
   return ExitUsage;
 }

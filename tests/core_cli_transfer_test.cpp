@@ -108,10 +108,10 @@ TEST(CliTransfer, EveryFailureExitsNonZero) {
   flashRefused.fault.prepareRefused = true;
   const Case cases[] = {
       {"no configuration", noConfig, "read @out.vnx", 1, "Keine Konfiguration geladen !"},
-      {"file of 3000 bytes", {}, "write @short.vnx", 1, "3000 bytes long"},
+      {"file of 3000 bytes", {}, "write @short.vnx", 2, "3000 bytes long"},
       // An all-zero record fails the plausibility checks: --force sends it all the same.
       {"block refused", writeFault, "write @good.vnx --force", 1, "Error occured at Block 2"},
-      {"no firmware file", {}, "firmware @notg.bin", 1, "is no firmware file"},
+      {"no firmware file", {}, "firmware @notg.bin", 2, "is no firmware file"},
       {"flash prepare refused", flashRefused, "flash @voice.bin", 1, "ErrorCode : 224,1,31"},
       {"busy", busy, "read @out.vnx", 1, "busy with a call"},
       {"busy accepted", busy, "--accept-busy read @out.vnx", 0, "OK"},
@@ -139,8 +139,16 @@ TEST(CliTransfer, RefusalsComeBeforeTheDeviceIsWoken) {
   struct Case {
     std::string args;
     std::string err;
+    int status = 2;
   };
+  ASSERT_TRUE(WriteFileAtomic(dir.File("notg.bin"), std::string(600, 'F')));
   const Case cases[] = {
+      {"firmware " + dir.File("notg.bin"),
+       "varnexctl firmware: " + dir.File("notg.bin") +
+           " is no firmware file (it must begin with 'G' and hold at least 256 bytes); the "
+           "device was not woken\n"},
+      {"firmware " + dir.File("none.bin"),
+       "varnexctl firmware: " + dir.File("none.bin") + ": No such file or directory\n"},
       {"flash " + dir.File("haus.vnx"),
        "varnexctl flash: " + dir.File("haus.vnx") +
            " is no voice flash image (3001 bytes, shorter than the 65536-byte header); nothing "
@@ -149,16 +157,17 @@ TEST(CliTransfer, RefusalsComeBeforeTheDeviceIsWoken) {
        "varnexctl flash: " + dir.File("empty.bin") +
            " is no voice flash image (0 bytes, shorter than the 65536-byte header); nothing was "
            "sent !\n"},
-      {"read " + noFolder,
-       "varnexctl read: cannot save " + noFolder + ": No such file or directory\n"},
-      {"read " + dir.Path(), "varnexctl read: cannot save " + dir.Path() +
-                                 " ist keine gewöhnliche Datei; nichts geschrieben\n"},
+      {"read " + noFolder, "varnexctl read: cannot save " + noFolder + ": No such file or directory\n",
+       1},
+      {"read " + dir.Path(),
+       "varnexctl read: cannot save " + dir.Path() + " ist keine gewöhnliche Datei; nichts geschrieben\n",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     SimFixture sim;
     const auto run = RunCommand(Ctl(sim, c.args + " --log-dir " + dir.Path()));
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(sim.Device([](sim::SimDevice& d) { return d.EnqCount(); }), 0);
   }
@@ -197,7 +206,7 @@ TEST(CliTransfer, ShowPrintsEveryField) {
   EXPECT_TRUE(Contains(run.out, message + "\n")) << "all 50 codes, in order";
 
   const auto odd = RunCommand(ProgramPath("varnexctl") + " show " + dir.File("none.vnx"));
-  EXPECT_EQ(odd.status, 1);
+  EXPECT_EQ(odd.status, 2);
   EXPECT_TRUE(Contains(odd.err, "no such file")) << odd.err;
 }
 

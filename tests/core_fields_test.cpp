@@ -12,6 +12,7 @@
 #include "Plausibility.h"
 #include "TransferRig.h"
 #include "VoiceCatalogue.h"
+#include "WindowImage.h"
 
 using namespace varnex;
 using namespace varnex::test;
@@ -99,8 +100,10 @@ TEST(ConfigFields, SetChecksLikeTheWindows) {
       {{"pbx.mode=1", "pbx.prefix=123"}, "", "", "pbx.prefix: '123' has 3 characters; at most 2"},
       {{"pbx.mode=maybe"}, "", "", "pbx.mode: 'maybe': a flag takes true or false"},
       {{"ring_time=120"}, "ring_time", "120", ""},
-      {{"ring_time=150"}, "", "", "ring_time: '150': a whole number from 20 to 120"},
-      {{"ring_time=19"}, "", "", "ring_time: '19': a whole number from 20 to 120"},
+      // The spin box keeps what is typed within 20 to 120.
+      {{"ring_time=150"}, "ring_time", "120", ""},
+      {{"ring_time=5"}, "ring_time", "20", ""},
+      {{"ring_time=256"}, "", "", "ring_time: '256': a whole number of seconds"},
       {{"admins[0].name=Jörg €", "admins[0].phone=+49-30-1234567"}, "admins[0].phone",
        "+49-30-1234567", ""},
       {{"admins[0].name=Jörg", "admins[0].phone=49--110"}, "admins[0].phone", "+49--110", ""},
@@ -192,9 +195,11 @@ TEST(ConfigFields, JsonRoundTripAndUnknownNames) {
   LoadShippedCatalogue();
   TDeviceConfig full = FullConfig();
   const JsonValue json = ConfigToJson(full);
-  EXPECT_EQ(json.Members().size(), ConfigFieldNames().size());
+  const size_t fields = ConfigFieldNames().size();
+  ASSERT_GT(json.Members().size(), fields + ReservedFieldNames().size() - 1);
   EXPECT_EQ(json.Members().front().first, "msn");
-  EXPECT_EQ(json.Members().back().first, "outputs[1].action");
+  EXPECT_EQ(json.Members()[fields - 1].first, "outputs[1].action");
+  EXPECT_EQ(json.Members().back().first, "reserved.2745-3000");
   // A new record takes every field of a valid record through JSON and ends up equal in them.
   TDeviceConfig source = NewConfig();
   ASSERT_EQ(Set(source, {"msn=0815", "pbx.mode=1", "pbx.prefix=0", "ring_time=45",
@@ -254,7 +259,7 @@ TEST(CliFields, NewSetGetCheck) {
   ASSERT_EQ(run.status, 0) << run.err;
   TRuvolt link;
   ASSERT_TRUE(link.LoadConfig(a));
-  EXPECT_TRUE(link.Config == NewConfig());
+  EXPECT_TRUE(link.Config == AsWindowStores(NewConfig())) << "what \"Neu\", \"Speichern\" store";
   EXPECT_EQ(RunCommand(Ctl("new -o " + a)).status, 1) << "an existing file is not overwritten";
   ASSERT_TRUE(WriteFileAtomic(dir.File("short.vnx"), std::string(3000, '\0')));
   EXPECT_EQ(RunCommand(Ctl("check " + dir.File("short.vnx"))).status, 2);
@@ -278,10 +283,9 @@ TEST(CliFields, NewSetGetCheck) {
 
   std::string before, after;
   ASSERT_TRUE(ReadFileBytes(a, before));
-  run = RunCommand(Ctl("set " + a + " msn=1 ring_time=5"));
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("ring_time: '5': a whole number from 20 to 120; nothing changed"),
-            std::string::npos)
+  run = RunCommand(Ctl("set " + a + " msn=1 ring_time=5s"));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("ring_time: '5s': a whole number of seconds"), std::string::npos)
       << run.err;
   ASSERT_TRUE(ReadFileBytes(a, after));
   EXPECT_TRUE(before == after);
@@ -297,7 +301,7 @@ TEST(CliFields, NewSetGetCheck) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(RunCommand(Ctl("show --json " + dir.File("c.vnx"))).out, shown.out);
   run = RunCommand(Ctl("get " + a + " msn 'admins[0].phone' ring_time"));
-  EXPECT_EQ(run.out, "4711\n+49-30-1\n0\n");
+  EXPECT_EQ(run.out, "4711\n+49-30-1\n20\n");
   run = RunCommand("(echo '{\"msn\": 12,}' | " + Ctl("set --json " + a) + ")");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("not a JSON object"), std::string::npos) << run.err;
@@ -327,7 +331,7 @@ TEST(CliFields, WriteRefusesWhatTheWindowRefuses) {
   for (size_t k = 0; k < cfg::ListEntries; ++k) link.Config.Admin(k).SetActive(false);
   ASSERT_TRUE(link.SaveConfig(dir.File("warn.vnx")));
   run = RunCommand(ctl + "write " + dir.File("warn.vnx") + logs);
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 4) << "cancelled at the warning";
   EXPECT_NE(run.err.find("Sie haben weder einen Administrator eingetragen"), std::string::npos);
   EXPECT_EQ(sim.Server().Counted().in, 0u);
   run = RunCommand(ctl + "write " + dir.File("warn.vnx") + " --yes" + logs);
@@ -359,10 +363,10 @@ TEST(CliFields, SettingsAreTheWindowsSettings) {
     std::string message;
   };
   const Case refused[] = {
-      {"ComPort=256", 1, "ComPort: '256' is not a whole number from 0 to 255; nothing changed"},
-      {"probeAllComports=yes", 1, "probeAllComports: 'yes' is not a whole number from 0 to 1"},
-      {"UpdateHost=http://x/", 1, "UpdateHost: 'http://x/' is not a host name"},
-      {"HistoryLimit=10", 1, "HistoryLimit: '10' is not a whole number from 200 to 1000000"},
+      {"ComPort=256", 2, "ComPort: '256' is not a whole number from 0 to 255; nothing changed"},
+      {"probeAllComports=yes", 2, "probeAllComports: 'yes' is not a whole number from 0 to 1"},
+      {"UpdateHost=http://x/", 2, "UpdateHost: 'http://x/' is not a host name"},
+      {"HistoryLimit=10", 2, "HistoryLimit: '10' is not a whole number from 200 to 1000000"},
       {"Colour=red", 2, "unknown setting 'Colour' (known: ComPort, ConfigFile"},
       {"ComPort", 2, "takes NAME=VALUE"},
   };

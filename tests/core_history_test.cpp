@@ -12,6 +12,7 @@
 #include "ConfigCompare.h"
 #include "DeviceHistory.h"
 #include "TransferRig.h"
+#include "WindowImage.h"
 
 using namespace varnex;
 using namespace varnex::test;
@@ -276,7 +277,10 @@ TEST(CliHistory, ReadsAreListedAndCanBeSavedAgain) {
   std::string again, original;
   ASSERT_TRUE(ReadFileBytes(rig.files.File("again.vnx"), again));
   ASSERT_TRUE(ReadFileBytes(rig.files.File("a.vnx"), original));
-  EXPECT_TRUE(again == original);
+  TDeviceConfig sent;
+  std::copy(original.begin(), original.end(), sent.Bytes.begin());
+  sent = AsWindowStores(sent);  // the write sends what the window sends
+  EXPECT_TRUE(again == std::string(sent.Bytes.begin(), sent.Bytes.end()));
   for (const char* bad : {"--get 3 x.vnx", "--get 0 x.vnx", "--get two x.vnx", "--get 1"})
     EXPECT_EQ(rig.Run(std::string("history ") + bad).status, 2) << bad;
 }
@@ -298,10 +302,17 @@ TEST(CliDiff, ExitStatusSaysEqualDifferentOrBad) {
             "Geräterufnummer (MSN): 0815 → 4711\nreservierte Bytes 2745–3000 verschieden\n");
   const auto json = rig.Run("diff --json " + a + " " + b);
   EXPECT_EQ(json.status, 1);
-  EXPECT_EQ(
-      json.out,
-      "[\n  {\"field\": \"Geräterufnummer (MSN)\", \"before\": \"0815\", \"after\": \"4711\"},"
-      "\n  {\"field\": \"reservierte Bytes 2745–3000\", \"before\": \"\", \"after\": \"\"}\n]\n");
+  // One difference a line: the show --json name, the words, the values and the bytes in hex.
+  EXPECT_EQ(json.out.substr(0, json.out.find(",\n") + 2),
+            "[\n  {\"key\": \"msn\", \"field\": \"Geräterufnummer (MSN)\", \"before\": \"0815\", "
+            "\"after\": \"4711\", \"old\": \"0815\", \"new\": \"4711\", \"old_raw\": "
+            "\"30383135000000000000000000000000\", \"new_raw\": "
+            "\"34373131000000000000000000000000\"},\n");
+  EXPECT_TRUE(Contains(json.out,
+                       "\n  {\"key\": \"reserved.2745-3000\", \"field\": \"reservierte "
+                       "Bytes 2745–3000\", \"before\": \"\", \"after\": \"\", \"old\": \"00"))
+      << json.out;
+  EXPECT_EQ(json.out.substr(json.out.size() - 5), "\"}\n]\n");
   EXPECT_EQ(rig.Run("diff --json " + a + " " + a).out, "[]\n");
   const auto bad = rig.Run("diff " + a + " " + rig.files.File("short.vnx"));
   EXPECT_EQ(bad.status, 2);

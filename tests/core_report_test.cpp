@@ -556,9 +556,9 @@ TEST(CliReport, RefusesBadArguments) {
   } cases[] = {
       {"", 2, "takes one configuration file"},
       {dir.File("a.vnx") + " " + dir.File("b.vnx"), 2, "unexpected argument"},
-      {dir.File("a.vnx") + " -o", 2, "-o needs a file"},
-      {dir.File("fehlt.vnx"), 1, "no such file"},
-      {dir.File("kurz.vnx"), 1, "3 bytes long"},
+      {dir.File("a.vnx") + " -o", 2, "-o needs a value"},
+      {dir.File("fehlt.vnx"), 2, "no such file"},
+      {dir.File("kurz.vnx"), 2, "3 bytes long"},
   };
   for (const auto& c : cases) {
     const auto result = RunCommand(ctl + " " + c.args);

@@ -6,7 +6,9 @@
 
 #include "Cp1252.h"
 #include "IniFile.h"
+#include "SafeText.h"
 #include "VoiceCatalogue.h"
+#include "WindowImage.h"
 
 namespace varnex {
 
@@ -37,7 +39,22 @@ struct Field {
   size_t maxChars = 0;  // what the window's box accepts
   int list = NoList;    // the list the field's entry belongs to
   size_t entry = 0;     // entry index within that list
+
+  // The bytes the field's value stands for.
+  size_t Size() const {
+    switch (kind) {
+      case Kind::Digits:
+      case Kind::Text: return width + 1;
+      case Kind::Message: return alarm_input::AlarmTextSize;
+      case Kind::Phone: return phone_number::Size;
+      case Kind::Action: return 2;
+      default: return 1;
+    }
+  }
 };
+
+constexpr const char* RawSuffix = ".raw";
+constexpr const char* ReservedPrefix = "reserved.";
 
 const std::array<const char*, 3> TriggerItems = {"nie", "Öffner", "Schliesser"};
 const std::array<const char*, 4> OutputItems = {"keinen", "Ausgang1", "Ausgang2", "Ausgang1+2"};
@@ -116,9 +133,80 @@ const Field* FindField(std::string_view name) {
   return nullptr;
 }
 
+// The bytes no field stands for, as "reserved.FIRST-LAST" (offsets of the record).
+struct Reserved {
+  std::string name;
+  size_t offset, size;
+};
+
+const std::vector<Reserved>& ReservedRanges() {
+  static const std::vector<Reserved> ranges = [] {
+    std::array<bool, ConfigSize> covered{};
+    for (const Field& f : Fields())
+      std::fill_n(covered.begin() + static_cast<long>(f.offset), f.Size(), true);
+    std::vector<Reserved> r;
+    for (size_t i = 0; i < ConfigSize;) {
+      if (covered[i]) {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < ConfigSize && !covered[end]) ++end;
+      r.push_back({ReservedPrefix + std::to_string(i) + "-" + std::to_string(end - 1), i, end - i});
+      i = end;
+    }
+    return r;
+  }();
+  return ranges;
+}
+
+// A name of the lossless JSON that stands for bytes: "FIELD.raw" or "reserved.A-B".
+struct ByteKey {
+  const Field* field = nullptr;  // nullptr: a reserved range
+  size_t offset = 0, size = 0;
+};
+
+std::optional<ByteKey> FindByteKey(std::string_view name) {
+  const std::string_view suffix = RawSuffix;
+  if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) {
+    const Field* f = FindField(name.substr(0, name.size() - suffix.size()));
+    if (f) return ByteKey{f, f->offset, f->Size()};
+  }
+  for (const Reserved& r : ReservedRanges())
+    if (r.name == name) return ByteKey{nullptr, r.offset, r.size};
+  return std::nullopt;
+}
+
+std::string Hex(const uint8_t* bytes, size_t size) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (size_t i = 0; i < size; ++i) {
+    text += digits[bytes[i] >> 4];
+    text += digits[bytes[i] & 15];
+  }
+  return text;
+}
+
+std::optional<std::vector<uint8_t>> FromHex(std::string_view text) {
+  if (text.size() % 2) return std::nullopt;
+  auto nibble = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < text.size(); i += 2) {
+    const int high = nibble(text[i]), low = nibble(text[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(static_cast<uint8_t>(high * 16 + low));
+  }
+  return bytes;
+}
+
 std::string UnknownField(std::string_view name) {
-  return "unknown field '" + std::string(name) +
-         "' (indices count from 0: admins[0..9], inputs[0..1], inputs[i].calls[0..9], "
+  return "unknown field " + Quoted(name) +
+         " (indices count from 0: admins[0..9], inputs[0..1], inputs[i].calls[0..9], "
          "outputs[0..1]; 'varnexctl show --json' lists every name)";
 }
 
@@ -136,7 +224,7 @@ template <size_t N>
 std::string ItemList(const std::array<const char*, N>& items) {
   std::string text;
   for (size_t i = 0; i < N; ++i)
-    text += (i ? ", " : "") + std::string("'") + items[i] + "' (" + std::to_string(i) + ")";
+    text += (i ? ", " : "") + Quoted(items[i]) + " (" + std::to_string(i) + ")";
   return text;
 }
 
@@ -214,11 +302,12 @@ JsonValue Get(const TDeviceConfig& config, const Field& f) {
 // One assignment onto a working copy; the error text without the field name.
 class Setter {
  public:
-  explicit Setter(TDeviceConfig& config) : config_(config) {}
+  // Lists in `wholeLists` are given entry by entry as they stand: no compaction, no list rules.
+  Setter(TDeviceConfig& config, std::vector<int> wholeLists = {})
+      : config_(config), wholeLists_(std::move(wholeLists)) {}
 
   std::optional<std::string> Apply(const Field& f, const JsonValue& value) {
-    uint8_t* at = config_.Data() + f.offset;
-    if (f.list != NoList) {
+    if (f.list != NoList && !Whole(f.list)) {
       if (std::find(touchedLists_.begin(), touchedLists_.end(), f.list) == touchedLists_.end()) {
         touchedLists_.push_back(f.list);
         Compact(f.list);
@@ -231,59 +320,75 @@ class Setter {
              TConstPhoneEntry(bytes + firstFree * phone_entry::Size).Used())
         ++firstFree;
       const TConstPhoneEntry entry(bytes + f.entry * phone_entry::Size);
+      const std::string entryName = ListName(f.list) + "[" + std::to_string(f.entry) + "]";
+      if (f.kind == Kind::Flag && !entry.Used() && FlagValue(value).value_or(false))
+        return entryName + " is a free entry: it is active once it has a name (" + entryName +
+               ".name) and a telephone number; 'active' alone is never stored";
       if (f.entry != firstFree && !entry.Used()) {
         // Blank values may be given to free entries (show --json lists them all); anything else
         // would land in a slot the compaction empties.
-        const auto why = Apply(Field{f.name, f.kind, f.offset, f.width, f.maxChars}, value);
+        const auto why = Convert(f, value);
         if (why || !PhoneText(entry.Phone()).empty() || entry.Used())
           return "the list " + ListName(f.list) + " has no entry " + std::to_string(f.entry) +
                  "; a new entry is " + ListName(f.list) + "[" + std::to_string(firstFree) + "]";
         return std::nullopt;
       }
     }
+    return Convert(f, value);
+  }
+
+  // The value into the field's bytes, checked as the window's box checks it.
+  std::optional<std::string> Convert(const Field& f, const JsonValue& value) {
+    uint8_t* at = config_.Data() + f.offset;
     if (f.kind == Kind::Message) return SetMessage(at, value);
     if (value.kind() == JsonValue::Kind::Array || value.kind() == JsonValue::Kind::Object ||
         value.IsNull())
       return std::string("takes a single value");
     const std::string text = FieldValueText(value);
+    const std::string quoted = Quoted(text);
     switch (f.kind) {
       case Kind::Digits:
-        if (!IsDigits(text)) return "'" + text + "': digits only";
+        if (!IsDigits(text)) return quoted + ": digits only";
         if (text.size() > f.maxChars)
-          return "'" + text + "' has " + std::to_string(text.size()) + " digits; at most " +
+          return quoted + " has " + std::to_string(text.size()) + " digits; at most " +
                  std::to_string(f.maxChars);
         PackText(text, at, f.width);
         return std::nullopt;
       case Kind::Text: {
-        if (!Utf8ToCp1252(text))
-          return "'" + text + "' has a character that Windows-1252 lacks";
+        if (!IsUtf8(text)) return quoted + " is not valid UTF-8";
+        if (!Utf8ToCp1252(text)) return quoted + " has a character that Windows-1252 lacks";
         if (std::any_of(text.begin(), text.end(),
                         [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-          return std::string("control characters are not allowed");
+          return quoted + ": control characters are not allowed";
         if (CharacterCount(text) > f.maxChars)
-          return "'" + text + "' has " + std::to_string(CharacterCount(text)) +
+          return quoted + " has " + std::to_string(CharacterCount(text)) +
                  " characters; at most " + std::to_string(f.maxChars);
         const bool wasUsed = *at != 0;
         PackText(text, at, f.width);
-        if (f.list != NoList) NamedEntry(at, wasUsed, text.empty());
+        if (f.list != NoList && !Whole(f.list)) NamedEntry(at, wasUsed, text.empty());
         return std::nullopt;
       }
       case Kind::Flag: {
         const auto on = FlagValue(value);
-        if (!on) return "'" + text + "': a flag takes true or false (1 or 0)";
+        if (!on) return quoted + ": a flag takes true or false (1 or 0)";
         *at = *on ? 1 : 0;
         if (f.offset == cfg::PbxMode && !*on) PackText("", config_.Data() + cfg::PbxPrefix.Offset,
                                                        cfg::PbxPrefix.Width);
         return std::nullopt;
       }
-      case Kind::RingTime:
-      case Kind::Passes: {
-        const long long low = f.kind == Kind::RingTime ? 20 : 1;
-        const long long high = f.kind == Kind::RingTime ? 120 : 10;
+      case Kind::RingTime: {
+        // The spin box takes any number typed and keeps it within its range (see Finish).
         const auto n = WholeNumber(text);
-        if (!n || *n < low || *n > high)
-          return "'" + text + "': a whole number from " + std::to_string(low) + " to " +
-                 std::to_string(high);
+        if (!n || *n > 255)
+          return quoted + ": a whole number of seconds (the window keeps it within " +
+                 std::to_string(window::RingTimeMin) + " to " +
+                 std::to_string(window::RingTimeMax) + ")";
+        *at = static_cast<uint8_t>(*n);
+        return std::nullopt;
+      }
+      case Kind::Passes: {
+        const auto n = WholeNumber(text);
+        if (!n || *n < 1 || *n > 10) return quoted + ": a whole number from 1 to 10";
         *at = static_cast<uint8_t>(*n);
         return std::nullopt;
       }
@@ -295,7 +400,7 @@ class Setter {
         const auto n = WholeNumber(text);
         const auto it = std::find(DelaySeconds.begin(), DelaySeconds.end(), n.value_or(-1));
         if (!n || it == DelaySeconds.end())
-          return "'" + text + "': the delay is 0, 5, 10 or 20 seconds, or " + ItemList(DelayItems);
+          return quoted + ": the delay is 0, 5, 10 or 20 seconds, or " + ItemList(DelayItems);
         *at = *it;
         return std::nullopt;
       }
@@ -335,6 +440,10 @@ class Setter {
   }
 
  private:
+  bool Whole(int list) const {
+    return std::find(wholeLists_.begin(), wholeLists_.end(), list) != wholeLists_.end();
+  }
+
   void Compact(int list) {
     if (list == AdminList)
       config_.CompactAdmins();
@@ -370,7 +479,7 @@ class Setter {
       const auto n = WholeNumber(text);
       if (n && *n < static_cast<long long>(N)) item = static_cast<size_t>(*n);
     }
-    if (!item) return "'" + text + "' is not an item of the list: " + ItemList(items);
+    if (!item) return Quoted(text) + " is not an item of the list: " + ItemList(items);
     *at = static_cast<uint8_t>(*item);
     return std::nullopt;
   }
@@ -384,7 +493,7 @@ class Setter {
       return std::nullopt;
     }
     const std::string rule =
-        "'" + text + "': a telephone number is +country-area-number with digits only (country "
+        Quoted(text) + ": a telephone number is +country-area-number with digits only (country "
         "up to 4, area up to 5, number 1 to 15 digits), e.g. +49-30-1234567";
     std::string_view rest = text;
     if (rest.front() == '+') rest.remove_prefix(1);
@@ -412,8 +521,8 @@ class Setter {
     if (const auto pulse = FindItem(PulseItems, text))
       chosen = {ActionPulse, static_cast<uint8_t>(*pulse + 1)};
     if (!chosen)
-      return "'" + text +
-             "' is not an action: 'keine', 'wechselt', 'an', 'aus', 'Impuls 500 ms', "
+      return Quoted(text) +
+             " is not an action: 'keine', 'wechselt', 'an', 'aus', 'Impuls 500 ms', "
              "'Impuls 1000 ms', 'Impuls 2000 ms' or 'Impuls 5000 ms'";
     at[0] = chosen->first;
     at[1] = chosen->second;
@@ -451,17 +560,18 @@ class Setter {
       const std::string& item = items[i];
       if (const auto n = WholeNumber(item)) {
         if (*n < 1 || *n > 255)
-          return "'" + item + "': a sample id is 1 to 255";
+          return Quoted(item) + ": a sample id is 1 to 255";
         if (SampleCount > 0 && FindSampleById(static_cast<uint8_t>(*n)) == 0)
-          return "'" + item + "': no sample with this id in the voice prompt catalogue";
+          return Quoted(item) + ": no sample with this id in the voice prompt catalogue";
         codes[i] = static_cast<uint8_t>(*n);
         continue;
       }
       if (SampleCount == 0)
-        return "'" + item + "': catalogue texts need the voice prompt catalogue, which is not "
+        return Quoted(item) + ": catalogue texts need the voice prompt catalogue, which is not "
                "loaded (give sample ids)";
       const uint8_t index = FindSampleByText(item);
-      if (index == 0) return "'" + item + "': no sample with this text in the voice prompt catalogue";
+      if (index == 0)
+        return Quoted(item) + ": no sample with this text in the voice prompt catalogue";
       codes[i] = Samples[index].id;
     }
     std::copy(codes.begin(), codes.end(), at);
@@ -469,8 +579,41 @@ class Setter {
   }
 
   TDeviceConfig& config_;
+  std::vector<int> wholeLists_;
   std::vector<int> touchedLists_;
 };
+
+// Whether the field's value, given to set, gives back the field's bytes exactly.
+bool ValueGivesBytes(const TDeviceConfig& config, const Field& f) {
+  TDeviceConfig probe = config;
+  std::memset(probe.Data() + f.offset, 0xA5, f.Size());
+  Setter setter(probe, {f.list});
+  if (setter.Convert(f, Get(config, f))) return false;
+  const TDeviceConfig stored = AsWindowStores(probe);
+  return std::memcmp(stored.Data() + f.offset, config.Data() + f.offset, f.Size()) == 0;
+}
+
+int PageOf(size_t offset) {
+  if (offset < cfg::Admins) return 0;
+  if (offset < cfg::Inputs[0]) return 1;
+  if (offset < cfg::SwitchMsns[0]) return 2;
+  return 3;
+}
+
+// The lists whose every entry field is named (list choices as `show --json` gives them whole).
+std::vector<int> WholeLists(const std::vector<std::string>& names) {
+  std::vector<int> whole;
+  for (int list = AdminList; list <= AdminList + static_cast<int>(cfg::Inputs.size()); ++list) {
+    size_t given = 0, fields = 0;
+    for (const Field& f : Fields()) {
+      if (f.list != list) continue;
+      ++fields;
+      given += std::find(names.begin(), names.end(), f.name) != names.end();
+    }
+    if (given == fields) whole.push_back(list);
+  }
+  return whole;
+}
 
 }  // namespace
 
@@ -480,46 +623,121 @@ std::vector<std::string> ConfigFieldNames() {
   return names;
 }
 
+std::vector<std::string> ReservedFieldNames() {
+  std::vector<std::string> names;
+  for (const Reserved& r : ReservedRanges()) names.push_back(r.name);
+  return names;
+}
+
 std::optional<JsonValue> GetConfigField(const TDeviceConfig& config, std::string_view name,
                                         std::string* errorText) {
-  const Field* f = FindField(name);
-  if (!f) {
-    if (errorText) *errorText = UnknownField(name);
-    return std::nullopt;
-  }
-  return Get(config, *f);
+  if (const Field* f = FindField(name)) return Get(config, *f);
+  if (const auto key = FindByteKey(name))
+    return JsonValue::String(Hex(config.Data() + key->offset, key->size));
+  if (errorText) *errorText = UnknownField(name);
+  return std::nullopt;
 }
 
 JsonValue ConfigToJson(const TDeviceConfig& config) {
   JsonValue object = JsonValue::Object();
   for (const Field& f : Fields()) object.Add(f.name, Get(config, f));
+  for (const Field& f : Fields())
+    if (!ValueGivesBytes(config, f))
+      object.Add(f.name + RawSuffix, JsonValue::String(Hex(config.Data() + f.offset, f.Size())));
+  for (const Reserved& r : ReservedRanges())
+    object.Add(r.name, JsonValue::String(Hex(config.Data() + r.offset, r.size)));
   return object;
 }
 
+std::vector<FieldChange> CompareFields(const TDeviceConfig& a, const TDeviceConfig& b) {
+  std::vector<FieldChange> changes;
+  auto differs = [&](size_t offset, size_t size) {
+    return std::memcmp(a.Data() + offset, b.Data() + offset, size) != 0;
+  };
+  std::vector<std::pair<size_t, FieldChange>> found;
+  for (const Field& f : Fields())
+    if (differs(f.offset, f.Size()))
+      found.push_back({f.offset, {f.name, PageOf(f.offset), Get(a, f), Get(b, f),
+                                  Hex(a.Data() + f.offset, f.Size()),
+                                  Hex(b.Data() + f.offset, f.Size())}});
+  for (const Reserved& r : ReservedRanges()) {
+    if (!differs(r.offset, r.size)) continue;
+    const std::string before = Hex(a.Data() + r.offset, r.size);
+    const std::string after = Hex(b.Data() + r.offset, r.size);
+    found.push_back({r.offset, {r.name, PageOf(r.offset), JsonValue::String(before),
+                                JsonValue::String(after), before, after}});
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (auto& [offset, change] : found) changes.push_back(std::move(change));
+  return changes;
+}
+
+std::vector<FieldChange> WindowChanges(const TDeviceConfig& config) {
+  return CompareFields(config, AsWindowStores(config));
+}
+
 bool SetConfigFields(TDeviceConfig& config, const std::vector<FieldAssignment>& assignments,
-                     std::string* errorText) {
+                     std::string* errorText, std::vector<std::string>* notes) {
+  auto fail = [&](const std::string& error) {
+    if (errorText) *errorText = error;
+    return false;
+  };
+  // Bytes given as they are ("FIELD.raw", "reserved.A-B") go in last and stand for their field.
+  std::vector<std::pair<ByteKey, std::vector<uint8_t>>> raws;
+  std::vector<std::string> named;
+  for (const FieldAssignment& a : assignments) {
+    if (FindField(a.name)) {
+      named.push_back(a.name);
+      continue;
+    }
+    const auto key = FindByteKey(a.name);
+    if (!key) return fail(UnknownField(a.name));
+    const auto bytes = a.value.kind() == JsonValue::Kind::String
+                           ? FromHex(a.value.AsString())
+                           : std::nullopt;
+    if (!bytes || bytes->size() != key->size)
+      return fail(a.name + ": " + Quoted(FieldValueText(a.value)) + " is not " +
+                  std::to_string(key->size) + " bytes in hex (" +
+                  std::to_string(2 * key->size) + " digits 0-9, a-f)");
+    raws.push_back({*key, *bytes});
+    if (key->field) named.push_back(key->field->name);
+  }
+  auto hasRaw = [&](const Field& f) {
+    return std::any_of(raws.begin(), raws.end(),
+                       [&](const auto& r) { return r.first.field == &f; });
+  };
+
   TDeviceConfig work = config;
-  Setter setter(work);
+  Setter setter(work, WholeLists(named));
   bool prefixAssigned = false;
+  std::vector<const Field*> assigned;
   for (const FieldAssignment& a : assignments) {
     const Field* f = FindField(a.name);
-    std::optional<std::string> error;
-    if (!f)
-      error = UnknownField(a.name);
-    else if (FieldValueText(Get(work, *f)) == FieldValueText(a.value))
-      continue;  // no change: a record's own values pass even where the window would differ
-    else if (auto why = setter.Apply(*f, a.value))
-      error = a.name + ": " + *why;
-    if (error) {
-      if (errorText) *errorText = *error;
-      return false;
+    if (!f || hasRaw(*f)) continue;
+    if (FieldValueText(Get(work, *f)) == FieldValueText(a.value)) {
+      // No change: a record's own values pass even where the window would differ; bytes that
+      // read as the value (a flag byte of 7 for true) take the value's own bytes.
+      TDeviceConfig probe = work;
+      if (!Setter(probe, {f->list}).Convert(*f, a.value))
+        std::memcpy(work.Data() + f->offset, probe.Data() + f->offset, f->Size());
+      continue;
     }
+    if (auto why = setter.Apply(*f, a.value)) return fail(a.name + ": " + *why);
     prefixAssigned = prefixAssigned || a.name == "pbx.prefix";
+    assigned.push_back(f);
   }
-  if (auto error = setter.Finish(prefixAssigned)) {
-    if (errorText) *errorText = *error;
-    return false;
+  if (auto error = setter.Finish(prefixAssigned)) return fail(*error);
+  // The values given are stored as the window would store them.
+  const TDeviceConfig stored = AsWindowStores(work);
+  for (const Field* f : assigned) {
+    if (std::memcmp(stored.Data() + f->offset, work.Data() + f->offset, f->Size()) == 0) continue;
+    if (notes)
+      notes->push_back(f->name + ": " + Quoted(FieldValueText(Get(work, *f))) + " is stored as " +
+                       Quoted(FieldValueText(Get(stored, *f))) + ", as the window stores it");
+    std::memcpy(work.Data() + f->offset, stored.Data() + f->offset, f->Size());
   }
+  for (const auto& [key, bytes] : raws) std::memcpy(work.Data() + key.offset, bytes.data(), key.size);
   config = work;
   return true;
 }

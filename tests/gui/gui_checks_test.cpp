@@ -7,8 +7,10 @@
 #include <functional>
 
 #include "Ausgang_Form_Unit.h"
+#include "ConfigFields.h"
 #include "ConfiguratorRig.h"
 #include "Plausibility.h"
+#include "WindowImage.h"
 
 using namespace varnex;
 using namespace varnex::test;
@@ -114,7 +116,8 @@ class ChecksTest : public QObject {
     rig.Verify();
 
     // The command line lists every finding in the same order and with the same texts.
-    const auto run = RunCommand(ProgramPath("varnexctl") + " check " + rig.FileWith("c.vnx", record));
+    const auto run =
+        RunCommand(ProgramPath("varnexctl") + " check " + rig.FileWith("c.vnx", record));
     QCOMPARE(run.status, all.empty() ? 0 : HasErrors(all) ? 1 : 3);
     size_t from = 0;
     for (const TFinding& f : all) {
@@ -123,6 +126,84 @@ class ChecksTest : public QObject {
       from = at + 1;
     }
     if (all.empty()) QCOMPARE(run.out, std::string("no findings\n"));
+  }
+
+  // varnexctl new writes byte for byte what "Neu" and then "Speichern" write.
+  void newIsWhatNeuAndSpeichernStore() {
+    ConfiguratorRig rig;
+    const std::string path = rig.FileWith("vorher.vnx", Passing());
+    rig.StartShown({Q(path)});
+    rig.prompter.ExpectContaining("neue Konfiguration anlegen", "Varnex", MsgResult::Yes);
+    rig.Trigger("Neu1");
+    const std::string saved = rig.files.File("neu.vnx");
+    rig.prompter.ExpectFileDialog(saved);
+    rig.Trigger("Speichern1");
+    rig.Verify();
+    const std::string cli = rig.files.File("cli.vnx");
+    const auto run = RunCommand(ProgramPath("varnexctl") + " new -o " + cli);
+    QCOMPARE(run.status, 0);
+    std::string window, command;
+    QVERIFY(ReadFileBytes(saved, window));
+    QVERIFY(ReadFileBytes(cli, command));
+    QVERIFY(window == command);
+    QCOMPARE(ReadRecord(cli).RingTime(), uint8_t{20});
+  }
+
+  // A record the window corrects: the core's mirror stores the same bytes as the window's
+  // "Speichern", and check names every field that changes.
+  void correctionsAreTheWindows_data() {
+    QTest::addColumn<std::function<void(TDeviceConfig&)>>("edit");
+    QTest::addColumn<QStringList>("named");
+    using Edit = std::function<void(TDeviceConfig&)>;
+    QTest::newRow("ring time 0") << Edit([](TDeviceConfig& c) { c.SetRingTime(0); })
+                                 << QStringList{"ring_time"};
+    QTest::newRow("ring time 200")
+        << Edit([](TDeviceConfig& c) { c.SetRingTime(200); }) << QStringList{"ring_time"};
+    QTest::newRow("flag bytes 7") << Edit([](TDeviceConfig& c) {
+      c.Bytes[cfg::PowerFailNotify] = 7;
+      c.Bytes[cfg::Inputs[0] + alarm_input::RunToEnd] = 2;
+      c.Bytes[cfg::Admins + phone_entry::Active] = 9;  // lists are carried as they are
+    }) << QStringList{"power_fail_notify", "inputs[0].run_to_end"};
+    QTest::newRow("prefix without PBX mode")
+        << Edit([](TDeviceConfig& c) { c.SetPbxPrefix("0"); }) << QStringList{"pbx.prefix"};
+    QTest::newRow("choices the lists lack") << Edit([](TDeviceConfig& c) {
+      c.Input(1).SetTrigger(5);
+      c.Input(0).SetAlarmDelay(7);
+      c.InputSwitch(0).SetOutputs(4);
+    }) << QStringList{"inputs[0].delay", "inputs[1].trigger", "inputs[0].outputs"};
+    QTest::newRow("long texts and text tails") << Edit([](TDeviceConfig& c) {
+      c.SetDtmfCode("1234567890");
+      c.Bytes[cfg::Msn.Offset + 10] = 'x';
+      c.Bytes[cfg::SwitchMsns[0] + 10] = 'y';  // the outputs are carried as they are
+    }) << QStringList{"msn", "dtmf_code"};
+    QTest::newRow("reserved bytes") << Edit([](TDeviceConfig& c) {
+      c.Bytes[cfg::ReservedAfterRingTime.Offset] = 1;
+      c.Bytes[cfg::ReservedAfterDtmfCode.Offset + 3] = 2;
+      c.Bytes[cfg::InputSwitches[1] + 4] = 3;
+      c.Bytes[cfg::ReservedTail.Offset] = 4;
+    }) << QStringList{"reserved.33-286", "reserved.909-1164", "reserved.2464-2708"};
+  }
+  void correctionsAreTheWindows() {
+    QFETCH(std::function<void(TDeviceConfig&)>, edit);
+    QFETCH(QStringList, named);
+    ConfiguratorRig rig;
+    TDeviceConfig record = Passing();
+    edit(record);
+    const std::string path = rig.FileWith("alt.vnx", record);
+    rig.StartShown({Q(path)});
+    rig.Trigger("Speichern1");
+    rig.Verify();
+    const TDeviceConfig stored = ReadRecord(path);
+    QVERIFY(!(stored == record));
+    QVERIFY(stored == AsWindowStores(record));
+    QStringList changed;
+    for (const FieldChange& f : WindowChanges(record)) changed << Q(f.name);
+    QCOMPARE(changed, named);
+    const auto run =
+        RunCommand(ProgramPath("varnexctl") + " check " + rig.FileWith("c.vnx", record));
+    QCOMPARE(run.status, 3);
+    for (const QString& name : named)
+      QVERIFY2(run.out.find("warning: " + S(name) + " (") != std::string::npos, run.out.c_str());
   }
 
   // The "nopl" switch turns everything off in the window.
