@@ -435,8 +435,16 @@ int RunOnManyPorts(CliContext& ctx, const std::string& command, int argc, char**
   for (const int n : spec->ports) {
     const std::string number = std::to_string(n);
     PortJob job{"COM" + number, {}};
+    // After "--" every word is an operand: nothing there is an option to rewrite.
+    const size_t operands =
+        static_cast<size_t>(std::find(base.begin(), base.end(), std::string("--")) - base.begin());
     for (size_t i = 0; i < base.size(); ++i) {
       std::string arg = base[i];
+      if (i >= operands) {
+        for (size_t at; (at = arg.find("{port}")) != std::string::npos;) arg.replace(at, 6, number);
+        job.args.push_back(arg);
+        continue;
+      }
       if (arg == "--port" && i + 1 < base.size()) {
         job.args.push_back(arg);
         job.args.push_back(number);
@@ -455,12 +463,12 @@ int RunOnManyPorts(CliContext& ctx, const std::string& command, int argc, char**
                      folder.c_str(), std::strerror(errno));
         return ExitFailed;
       }
-      auto at = std::find(job.args.begin(), job.args.end(), std::string("--log-dir"));
-      if (at != job.args.end() && at + 1 != job.args.end()) {
+      const auto end = std::find(job.args.begin(), job.args.end(), std::string("--"));
+      auto at = std::find(job.args.begin(), end, std::string("--log-dir"));
+      if (at != end && at + 1 != end) {
         *(at + 1) = folder;
       } else {
-        job.args.push_back("--log-dir");
-        job.args.push_back(folder);
+        job.args.insert(end, {"--log-dir", folder});
       }
     }
     jobs.push_back(std::move(job));
