@@ -228,6 +228,12 @@ class GuiConfiguratorTest : public QObject {
     QCOMPARE(form.NoPlausibilityChecks(), nopl);
     QCOMPARE(rig.Find<QLineEdit>("IntEdit21")->text(), Q(records.at(record).Msn()));
     QCOMPARE(ActivePage(form), 0);
+    // The cursor waits in the device number, and the outputs page names the number opened.
+    QCOMPARE(form.focusWidget(), static_cast<QWidget*>(rig.Find<QLineEdit>("IntEdit21")));
+    if (!records.at(record).Msn().empty())
+      QCOMPARE(rig.Find<QLabel>("Label23")->text(),
+               "Alle Administratoren können bei Anruf auf die Geräterufnummer " +
+                   Q(records.at(record).Msn()));
     for (const char* hidden : {"Sprache1", "CallDeflection1", "CLIR1"})
       QVERIFY(!rig.Find<QAction>(hidden)->isVisible());
     // A refused file is left as it was.
@@ -449,7 +455,7 @@ class GuiConfiguratorTest : public QObject {
     QTest::keyClicks(msn, "0815");
     ClickTab(form, 2);
     QCOMPARE(ActivePage(form), 2);
-    QCOMPARE(msn->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(msn->palette().color(QPalette::Base), QApplication::palette(msn).color(QPalette::Base));
     QCOMPARE(form.Link().Config.Msn(), std::string("0815"));
     rig.Verify();
   }
