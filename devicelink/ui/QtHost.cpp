@@ -52,21 +52,44 @@ void GermanButtons(QMessageBox& box) {
     if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(text));
 }
 
+// Room a box needs beside its text: the icon, the margins and the spacing between them.
+constexpr int BoxFrameAllowance = 100;
+// Room a title bar needs beside its caption: the window's icon and buttons.
+constexpr int TitleButtonsAllowance = 130;
+
 // The box wraps lines longer than about 500 pixels at that width, which breaks the texts' own
-// lines into uneven pieces. A label as wide as the longest line keeps them whole, as long as
-// that fits on the screen (beyond that the box wraps as usual).
-void KeepLinesWhole(QMessageBox& box, const QString& text) {
+// lines into uneven pieces; and it cuts whatever is wider than its own limit (the screen's width
+// up to 1024 pixels, else 480 less, at most 1000). A label as wide as the longest line keeps
+// the lines whole within that limit; longer lines wrap at their spaces. The box is at least as
+// wide as its caption in the title bar. A text taller than half the screen keeps its first
+// paragraph and shows the whole text in the box's detail area.
+void FitText(QMessageBox& box, const QString& text, const QString& caption) {
   auto* label = box.findChild<QLabel*>("qt_msgbox_label");
   if (!label) return;
-  const QFontMetrics metrics(label->font());
-  int widest = 0;
-  for (const QString& line : text.split('\n'))
-    widest = std::max(widest, metrics.horizontalAdvance(line));
   const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-  const int room = screen ? screen->availableGeometry().width() * 3 / 4 : 600;
-  label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), room));
+  const QSize screenSize = screen ? screen->availableGeometry().size() : QSize(800, 600);
+  const int limit = screenSize.width() <= 1024 ? screenSize.width()
+                                               : std::min(screenSize.width() - 480, 1000);
+  const int room = std::max(limit - BoxFrameAllowance, limit / 2);
+  const QFontMetrics metrics(label->font());
+  const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
+  const int captionWidth = titleMetrics.horizontalAdvance(caption) + TitleButtonsAllowance;
+  const auto widthFor = [&](const QString& shown) {
+    int widest = 0;
+    for (const QString& line : shown.split('\n'))
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+    return std::min(std::max(widest + metrics.averageCharWidth(), captionWidth), room);
+  };
+  const int width = widthFor(text);
+  label->setMinimumWidth(width);
+  label->setWordWrap(true);
+  if (label->heightForWidth(width) <= screenSize.height() / 2) return;
+  const qsizetype paragraphEnd = text.indexOf("\n\n");
+  const QString first = text.left(paragraphEnd > 0 ? paragraphEnd : text.indexOf('\n'));
+  box.setText(first);
+  box.setDetailedText(text);
+  label->setMinimumWidth(widthFor(first));
 }
-
 }  // namespace
 
 void QtPump::ProcessMessages() {
@@ -80,7 +103,7 @@ MsgResult QtPrompter::Message(const std::string& text, const std::string& captio
   const QString shown = BoxText(text);
   box.setTextFormat(Qt::PlainText);
   box.setText(shown);
-  KeepLinesWhole(box, shown);
+  FitText(box, shown, Q(caption));
   switch (icon) {
     case MsgIcon::Error:
       box.setIcon(QMessageBox::Critical);
@@ -134,6 +157,9 @@ std::optional<std::string> QtPrompter::InputQuery(const std::string& caption,
   box.setTextValue(Q(value));
   box.setOkButtonText("OK");
   box.setCancelButtonText("Abbrechen");
+  // The title bar shows the caption whole.
+  const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
+  box.setMinimumWidth(titleMetrics.horizontalAdvance(box.windowTitle()) + TitleButtonsAllowance);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return S(box.textValue());
 }

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -28,9 +29,11 @@
 #include "QtHost.h"
 #include "ScriptedPrompter.h"
 #include "WhenModal.h"
+#include "WindowCheck.h"
 
 using namespace varnex;
 using varnex::test::WhenModal;
+using varnex::test::SaveShot;
 
 namespace {
 
@@ -205,6 +208,89 @@ class GuiHostTest : public QObject {
     QCOMPARE(seen, captions);
     QTEST(int(result), "answer");
     QVERIFY2(labelWidth >= widest, qPrintable(QString("%1 < %2").arg(labelWidth).arg(widest)));
+  }
+
+  // The longest reasons the windows give show whole on the screen the test runs on (ctest runs
+  // this at 1024 and 1280 pixels wide): every line of text either whole or wrapped inside the
+  // label, the caption whole in the title bar, the box inside the screen.
+  void longReasonsStayWhole_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    const QString busy =
+        "COM3 /dev/ttyUSB0: Das Gerät oder die Ressource ist belegt. Die Schnittstelle wird von "
+        "einem anderen Programm benutzt: ModemManager (PID 812, Benutzer root), minicom (PID "
+        "23145, Benutzer annamaria.schmidt-oberholzer).";
+    const QString dialout =
+        "COM1 /dev/ttyS0: Keine Berechtigung. Keine Berechtigung für diese Schnittstelle. Der "
+        "Benutzer muss Mitglied der Gruppe \"dialout\" sein (sudo usermod -aG dialout $USER, "
+        "danach neu anmelden).";
+    QTest::newRow("device not found, holders and the dialout hint")
+        << "Varnex"
+        << "Varnex wurde nicht gefunden !\r\nPrüfen Sie, ob das serielle Kabel korrekt "
+           "angeschlossen ist und\r\ndas Gerät am ISDN-NTBA angeschlossen ist...\r\nSuche "
+           "wiederholen ?\r\n\r\nNicht verwendbare Schnittstellen:\r\n" +
+               busy + "\r\n" + dialout;
+    QTest::newRow("flash refusal")
+        << "Varnex - Error"
+        << "Die Datei \"/home/annamaria.schmidt-oberholzer/Dokumente/Varnex/Sprachspeicher/"
+           "flash_2026-12-13_ansagen_haus_und_garage.bin\" ist kein Sprachspeicher-Abbild. Sie "
+           "hat 1048576 Bytes, ihr Sample-Verzeichnis beschreibt 1310720 Bytes.\r\nEs wurde "
+           "nichts an den Varnex gesendet.";
+    QString many = "Nicht verwendbare Schnittstellen:";
+    for (int i = 1; i <= 40; ++i) many += "\r\n" + dialout;
+    QTest::newRow("taller than the screen") << "Varnex" << "Suche wiederholen ?\r\n\r\n" + many;
+    QTest::newRow("narrow box, long caption") << "Varnex - Information" << "OK";
+    QTest::newRow("narrow box, a port caption") << "SelectComPort" << "?";
+  }
+  void longReasonsStayWhole() {
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    GermanQtTexts texts;
+    QCoreApplication::installTranslator(&texts);
+    QStringList failures, faults;
+    QString shown, details;
+    WhenModal<QMessageBox>(failures, [&](QMessageBox* box) {
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      const QRect screen = box->screen()->availableGeometry();
+      const QSize size = box->size();
+      shown = label->text();
+      details = box->detailedText();
+      if (size.width() > screen.width() || size.height() > screen.height())
+        faults << QString("box %1x%2 on a screen of %3x%4")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(screen.width())
+                      .arg(screen.height());
+      if (!box->rect().contains(label->geometry()))
+        faults << "label outside the box";
+      const int inner = label->contentsRect().width();
+      if (label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+                            : label->sizeHint().width() > inner)
+        faults << "label cut";
+      // Each line whole, or wrapped at a space or after a slash within the label.
+      for (const QString& line : shown.split('\n'))
+        for (const QString& word : line.split(QRegularExpression("(?<=/)| ")))
+          if (label->fontMetrics().horizontalAdvance(word) > inner) faults << "word cut: " + word;
+      const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+      if (title.horizontalAdvance(caption) + 100 > size.width())
+        faults << "caption cut at " + QString::number(size.width());
+      SaveShot(*box, QString("box_%1_%2").arg(screen.width()).arg(QTest::currentDataTag()));
+      box->button(QMessageBox::Ok)->click();
+    });
+    QtPrompter prompter;
+    prompter.Message(S(text), S(caption), MsgIcon::Error, MsgButtons::Ok);
+    QCoreApplication::removeTranslator(&texts);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    QString whole = text;
+    whole.replace("\r\n", "\n");
+    if (details.isEmpty()) {
+      QCOMPARE(shown, whole);
+    } else {
+      // Too tall for the screen: the first paragraph stays, the whole text is in the details.
+      QCOMPARE(details, whole);
+      QCOMPARE(shown, QString("Suche wiederholen ?"));
+    }
   }
 
   // Qt's own file dialog speaks German without a translation file.
