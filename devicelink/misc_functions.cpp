@@ -144,6 +144,49 @@ bool IsWinNT() { return false; }
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
+std::string GermanErrnoReason(int error) {
+  switch (error) {
+    case EACCES: return "Zugriff verweigert";
+    case EPERM: return "Vorgang nicht erlaubt";
+    case ENOENT: return "Datei oder Ordner nicht vorhanden";
+    case ENOTDIR: return "kein Ordner";
+    case EISDIR: return "ist ein Ordner";
+    case EEXIST: return "ist schon vorhanden";
+    case ENOSPC: return "kein Platz mehr auf dem Datenträger";
+    case EDQUOT: return "Speicherplatz-Kontingent überschritten";
+    case EROFS: return "Dateisystem nur lesbar";
+    case ENAMETOOLONG: return "Dateiname zu lang";
+    case ELOOP: return "zu viele symbolische Verknüpfungen";
+    case EMFILE:
+    case ENFILE: return "zu viele offene Dateien";
+    case EBUSY: return "Gerät oder Ressource belegt";
+    case ENODEV: return "Gerät nicht mehr vorhanden";
+    case ENXIO: return "Gerät nicht erreichbar";
+    case EIO: return "Ein-/Ausgabefehler";
+    case ENOTTY: return "keine serielle Schnittstelle (kein Terminal)";
+    case ETIMEDOUT: return "Zeitüberschreitung";
+    case EAGAIN: return "Ressource vorübergehend nicht verfügbar";
+    case EINTR: return "unterbrochen";
+    case ENOMEM: return "nicht genug Speicher";
+    case EINVAL: return "ungültiges Argument";
+    case EXDEV: return "über Dateisystemgrenzen nicht möglich";
+    default: return {};
+  }
+}
+
+std::string WithGermanReasons(std::string text) {
+  for (int error = 1; error < 134; ++error) {
+    const std::string german = GermanErrnoReason(error);
+    if (german.empty()) continue;
+    const std::string system = ErrnoText(error);
+    for (size_t at = text.find(system); at != std::string::npos;
+         at = text.find(system, at + german.size())) {
+      text.replace(at, system.size(), german);
+    }
+  }
+  return text;
+}
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* errorText) {
   auto fail = [&](const std::string& what, int error) {
     if (errorText) *errorText = what + ": " + ErrnoText(error);

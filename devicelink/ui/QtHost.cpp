@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -21,6 +23,8 @@
 #include <cstring>
 #include <memory>
 
+#include "misc_functions.h"
+
 namespace varnex {
 
 namespace {
@@ -31,8 +35,9 @@ std::unique_ptr<QSettings> Open(SettingsScope scope) {
 }
 
 // The boxes' texts come from Windows: "\r\n" and the programs' "\n\r" are one line break each.
+// The system's reasons in them are told in German.
 QString BoxText(const std::string& text) {
-  QString shown = Q(text);
+  QString shown = Q(WithGermanReasons(text));
   shown.replace("\r\n", "\n");
   shown.replace("\n\r", "\n");
   shown.replace('\r', '\n');
@@ -185,12 +190,33 @@ QString QtFilter(const std::string& filter) {
 
 namespace {
 
+// The file list's sizes and dates in German, whatever language the desktop's locale speaks
+// ("1,5 kB", "13.12.26 10:45").
+class GermanFileColumns final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const QFileInfo info = files->fileInfo(source);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    if (index.column() == 3)
+      return german.toString(files->lastModified(source), QLocale::ShortFormat);
+    if (info.isDir()) return QIdentityProxyModel::data(index, role);
+    return german.formattedDataSize(files->size(source), 1, QLocale::DataSizeTraditionalFormat);
+  }
+};
+
 // Runs a file dialog with German labels. A dialog of the desktop's own speaks the desktop's
 // language; Qt's own dialog takes these labels whether or not a translation is installed.
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, bool save) {
   QFileDialog dialog(QApplication::activeWindow(), Q(request.title), Q(request.initialDir),
                      QtFilter(request.filter));
   dialog.setObjectName("FileDialog");
+  dialog.setLocale(QLocale(QLocale::German, QLocale::Germany));
+  dialog.setProxyModel(new GermanFileColumns(&dialog));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("Suchen in:"));
@@ -251,11 +277,12 @@ MemoLines::MemoLines(QPlainTextEdit* memo) : memo_(memo) {
     if (!memo_) return;
     // Appending is the common case; anything else redraws the memo.
     const int shown = memo_->document()->blockCount() - (memo_->document()->isEmpty() ? 1 : 0);
+    // The memo tells the system's reasons in German; the lines (and their log files) keep them.
     if (lines.Count() == shown + 1) {
-      memo_->appendPlainText(Q(lines.Lines().back()));
+      memo_->appendPlainText(Q(WithGermanReasons(lines.Lines().back())));
     } else {
       QStringList all;
-      for (const auto& line : lines.Lines()) all << Q(line);
+      for (const auto& line : lines.Lines()) all << Q(WithGermanReasons(line));
       memo_->setPlainText(all.join('\n'));
     }
     memo_->verticalScrollBar()->setValue(memo_->verticalScrollBar()->maximum());

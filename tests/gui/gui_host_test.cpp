@@ -1,6 +1,7 @@
 // The Qt adapters of the host interfaces.
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include "ScriptedPrompter.h"
 #include "WhenModal.h"
 #include "WindowCheck.h"
+#include "misc_functions.h"
 
 using namespace varnex;
 using varnex::test::WhenModal;
@@ -171,6 +173,11 @@ class GuiHostTest : public QObject {
         << QStringList{"&Ja", "&Nein"}
         << "Der Varnex führt gerade ein ISDN Telefonat.\nSoll die Verbindung ggf. getrennt werden?"
         << int(MsgResult::No);
+    QTest::newRow("a system reason in German")
+        << int(MsgButtons::Ok)
+        << Q("/home/anna/haus.vnx: " + ErrnoText(EACCES) + "\r\n" + ErrnoText(ENOSPC))
+        << QStringList{"OK"} << "/home/anna/haus.vnx: Zugriff verweigert\nkein Platz mehr auf dem Datenträger"
+        << int(MsgResult::Ok);
     QTest::newRow("Yes, No, Cancel, a long line")
         << int(MsgButtons::YesNoCancel)
         << "Sie haben keinen Comport ausgewählt oder der Varnex ist nicht angeschlossen, bitte "
@@ -328,6 +335,43 @@ class GuiHostTest : public QObject {
     QCOMPARE(labels.value(QFileDialog::Reject), QString("Abbrechen"));
     QCOMPARE(filters, QStringList{"Varnex Config (*.vnx *.zpt)"});
     QCOMPARE(folder, QDir(dir_.path()).absolutePath());
+  }
+
+  // The file list shows sizes and dates in German, whatever the desktop's locale is (the tests
+  // run under the C locale).
+  void fileListSizesAndDatesAreGerman() {
+    const QString name = dir_.filePath("groß.vnx");
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1536, 'x'));
+    file.flush();
+    const QDateTime modified(QDate(2026, 12, 13), QTime(10, 45));
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    QStringList failures;
+    QString size, date;
+    WhenModal<QFileDialog>(failures, [&](QFileDialog* dialog) {
+      QAbstractItemModel* list = dialog->proxyModel();
+      auto* files = dialog->findChild<QFileSystemModel*>();
+      if (list && files) {
+        if (!QTest::qWaitFor([&] { return files->rowCount(files->index(dir_.path())) > 0; }, 3000))
+          failures << "the file list stayed empty";
+        const QModelIndex row = dialog->proxyModel()->mapFromSource(files->index(name));
+        size = list->index(row.row(), 1, row.parent()).data().toString();
+        date = list->index(row.row(), 3, row.parent()).data().toString();
+      }
+      dialog->reject();
+    });
+    FileDialogRequest request;
+    request.title = "Öffnen";
+    request.initialDir = S(dir_.path());
+    request.filter = "Varnex Config|*.vnx";
+    QtPrompter prompter;
+    QVERIFY(!prompter.OpenFileName(request));
+    QFile::remove(name);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QCOMPARE(size, QString("1,5 kB"));
+    QCOMPARE(date, QString("13.12.26 10:45"));
   }
 
   // Qt's own texts in its dialogs are German even without Qt's translation files.
