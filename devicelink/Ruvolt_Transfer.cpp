@@ -133,7 +133,9 @@ bool TRuvolt::QueryVersion(ILogLines& lines, ILogLines& versionLines) {
 
 void TRuvolt::NoteLineFault(ILogLines& lines) {
   if (Port.HungUp())
-    lines.Add("Das Gerät ist nicht mehr erreichbar: die serielle Leitung wurde getrennt (Adapter abgezogen?).");
+    lines.Add(
+        "Das Gerät ist nicht mehr erreichbar: die serielle Leitung wurde getrennt (Adapter "
+        "abgezogen?).");
   else if (sendFailed_)
     lines.Add("Das Senden an das Gerät ist fehlgeschlagen.");
   sendFailed_ = false;

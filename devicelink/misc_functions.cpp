@@ -144,41 +144,52 @@ bool IsWinNT() { return false; }
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
+namespace {
+
+struct GermanReason {
+  int error;
+  const char* text;
+};
+
+constexpr GermanReason GermanReasons[] = {
+    {EACCES, "Zugriff verweigert"},
+    {EPERM, "Vorgang nicht erlaubt"},
+    {ENOENT, "Datei oder Ordner nicht vorhanden"},
+    {ENOTDIR, "kein Ordner"},
+    {EISDIR, "ist ein Ordner"},
+    {EEXIST, "ist schon vorhanden"},
+    {ENOSPC, "kein Platz mehr auf dem Datenträger"},
+    {EDQUOT, "Speicherplatz-Kontingent überschritten"},
+    {EROFS, "Dateisystem nur lesbar"},
+    {ENAMETOOLONG, "Dateiname zu lang"},
+    {ELOOP, "zu viele symbolische Verknüpfungen"},
+    {EMFILE, "zu viele offene Dateien"},
+    {ENFILE, "zu viele offene Dateien"},
+    {EBUSY, "Gerät oder Ressource belegt"},
+    {ENODEV, "Gerät nicht mehr vorhanden"},
+    {ENXIO, "Gerät nicht erreichbar"},
+    {EIO, "Ein-/Ausgabefehler"},
+    {ENOTTY, "keine serielle Schnittstelle (kein Terminal)"},
+    {ETIMEDOUT, "Zeitüberschreitung"},
+    {EAGAIN, "Ressource vorübergehend nicht verfügbar"},
+    {EINTR, "unterbrochen"},
+    {ENOMEM, "nicht genug Speicher"},
+    {EINVAL, "ungültiges Argument"},
+    {EXDEV, "über Dateisystemgrenzen nicht möglich"},
+};
+
+}  // namespace
+
 std::string GermanErrnoReason(int error) {
-  switch (error) {
-    case EACCES: return "Zugriff verweigert";
-    case EPERM: return "Vorgang nicht erlaubt";
-    case ENOENT: return "Datei oder Ordner nicht vorhanden";
-    case ENOTDIR: return "kein Ordner";
-    case EISDIR: return "ist ein Ordner";
-    case EEXIST: return "ist schon vorhanden";
-    case ENOSPC: return "kein Platz mehr auf dem Datenträger";
-    case EDQUOT: return "Speicherplatz-Kontingent überschritten";
-    case EROFS: return "Dateisystem nur lesbar";
-    case ENAMETOOLONG: return "Dateiname zu lang";
-    case ELOOP: return "zu viele symbolische Verknüpfungen";
-    case EMFILE:
-    case ENFILE: return "zu viele offene Dateien";
-    case EBUSY: return "Gerät oder Ressource belegt";
-    case ENODEV: return "Gerät nicht mehr vorhanden";
-    case ENXIO: return "Gerät nicht erreichbar";
-    case EIO: return "Ein-/Ausgabefehler";
-    case ENOTTY: return "keine serielle Schnittstelle (kein Terminal)";
-    case ETIMEDOUT: return "Zeitüberschreitung";
-    case EAGAIN: return "Ressource vorübergehend nicht verfügbar";
-    case EINTR: return "unterbrochen";
-    case ENOMEM: return "nicht genug Speicher";
-    case EINVAL: return "ungültiges Argument";
-    case EXDEV: return "über Dateisystemgrenzen nicht möglich";
-    default: return {};
-  }
+  for (const GermanReason& reason : GermanReasons)
+    if (reason.error == error) return reason.text;
+  return {};
 }
 
 std::string WithGermanReasons(std::string text) {
-  for (int error = 1; error < 134; ++error) {
-    const std::string german = GermanErrnoReason(error);
-    if (german.empty()) continue;
-    const std::string system = ErrnoText(error);
+  for (const GermanReason& reason : GermanReasons) {
+    const std::string german = reason.text;
+    const std::string system = ErrnoText(reason.error);
     for (size_t at = text.find(system); at != std::string::npos;
          at = text.find(system, at + german.size())) {
       text.replace(at, system.size(), german);

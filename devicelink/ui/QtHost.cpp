@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
-#include <QLabel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -73,8 +73,8 @@ void FitText(QMessageBox& box, const QString& text, const QString& caption) {
   if (!label) return;
   const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
   const QSize screenSize = screen ? screen->availableGeometry().size() : QSize(800, 600);
-  const int limit = screenSize.width() <= 1024 ? screenSize.width()
-                                               : std::min(screenSize.width() - 480, 1000);
+  const int limit =
+      screenSize.width() <= 1024 ? screenSize.width() : std::min(screenSize.width() - 480, 1000);
   const int room = std::max(limit - BoxFrameAllowance, limit / 2);
   const QFontMetrics metrics(label->font());
   const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
@@ -535,9 +535,8 @@ void OpenDocumentOrTell(const std::string& pathOrUrl, const std::string& caption
     } else if (!QFileInfo::exists(Q(pathOrUrl))) {
       text = "Die Datei gibt es nicht:\r\n" + pathOrUrl;
     } else {
-      text =
-          "Der Desktop konnte die Datei nicht öffnen.\r\nBitte öffnen Sie sie von Hand:\r\n" +
-          pathOrUrl;
+      text = "Der Desktop konnte die Datei nicht öffnen.\r\nBitte öffnen Sie sie von Hand:\r\n" +
+             pathOrUrl;
     }
     MessageBox(text, caption, MsgIcon::Information);
   });

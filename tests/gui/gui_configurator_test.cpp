@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cstring>
@@ -455,7 +456,8 @@ class GuiConfiguratorTest : public QObject {
     QTest::keyClicks(msn, "0815");
     ClickTab(form, 2);
     QCOMPARE(ActivePage(form), 2);
-    QCOMPARE(msn->palette().color(QPalette::Base), QApplication::palette(msn).color(QPalette::Base));
+    QCOMPARE(msn->palette().color(QPalette::Base),
+             QApplication::palette(msn).color(QPalette::Base));
     QCOMPARE(form.Link().Config.Msn(), std::string("0815"));
     rig.Verify();
   }
@@ -988,6 +990,21 @@ class GuiConfiguratorTest : public QObject {
     for (size_t b = now.Admins() + 3 * phone_entry::Size - now.Data(); b < 1165; ++b)
       if (b != cfg::AnyCallerAllowed && (b < cfg::DtmfCode.Offset || b >= 909))
         QCOMPARE(int(now.Bytes[b]), 0);
+    rig.Verify();
+  }
+
+  // A character the record cannot store is refused with a note, not dropped silently.
+  void unstorableCharacterIsRefusedWithANote() {
+    ConfiguratorRig rig;
+    rig.StartShown();
+    rig.Find<QCheckBox>("CheckBox1")->click();
+    auto* prefix = rig.Find<QLineEdit>("Edit1");
+    prefix->insert("0");
+    prefix->insert("Ł");
+    QCOMPARE(prefix->text(), QString("0"));
+    QTRY_VERIFY2(QToolTip::text().contains("„Ł“"), qPrintable(QToolTip::text()));
+    prefix->insert("€");  // stored as 0x80
+    QCOMPARE(prefix->text(), QString("0€"));
     rig.Verify();
   }
 

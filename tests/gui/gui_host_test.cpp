@@ -1,22 +1,22 @@
 // The Qt adapters of the host interfaces.
 #include <QAbstractButton>
-#include <QFileDialog>
-#include <QFileSystemModel>
-#include <QLabel>
-#include <QMessageBox>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollBar>
-#include <QSpinBox>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QProgressBar>
+#include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -34,8 +34,8 @@
 #include "misc_functions.h"
 
 using namespace varnex;
-using varnex::test::WhenModal;
 using varnex::test::SaveShot;
+using varnex::test::WhenModal;
 
 namespace {
 
@@ -46,6 +46,15 @@ void WriteScript(const QString& folder, const QString& name, const QByteArray& b
   file.write("#!/bin/sh\n" + body + "\n");
   file.close();
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A file dialog titled "Öffnen" in `folder`.
+FileDialogRequest OpenRequest(const QString& folder, std::string filter) {
+  FileDialogRequest request;
+  request.title = "Öffnen";
+  request.initialDir = S(folder);
+  request.filter = std::move(filter);
+  return request;
 }
 
 }  // namespace
@@ -176,7 +185,8 @@ class GuiHostTest : public QObject {
     QTest::newRow("a system reason in German")
         << int(MsgButtons::Ok)
         << Q("/home/anna/haus.vnx: " + ErrnoText(EACCES) + "\r\n" + ErrnoText(ENOSPC))
-        << QStringList{"OK"} << "/home/anna/haus.vnx: Zugriff verweigert\nkein Platz mehr auf dem Datenträger"
+        << QStringList{"OK"}
+        << "/home/anna/haus.vnx: Zugriff verweigert\nkein Platz mehr auf dem Datenträger"
         << int(MsgResult::Ok);
     QTest::newRow("Yes, No, Cancel, a long line")
         << int(MsgButtons::YesNoCancel)
@@ -245,9 +255,12 @@ class GuiHostTest : public QObject {
            "nichts an den Varnex gesendet.";
     QString many = "Nicht verwendbare Schnittstellen:";
     for (int i = 1; i <= 40; ++i) many += "\r\n" + dialout;
-    QTest::newRow("taller than the screen") << "Varnex" << "Suche wiederholen ?\r\n\r\n" + many;
-    QTest::newRow("narrow box, long caption") << "Varnex - Information" << "OK";
-    QTest::newRow("narrow box, a port caption") << "SelectComPort" << "?";
+    QTest::newRow("taller than the screen") << "Varnex"
+                                            << "Suche wiederholen ?\r\n\r\n" + many;
+    QTest::newRow("narrow box, long caption") << "Varnex - Information"
+                                              << "OK";
+    QTest::newRow("narrow box, a port caption") << "SelectComPort"
+                                                << "?";
   }
   void longReasonsStayWhole() {
     QFETCH(QString, caption);
@@ -268,8 +281,7 @@ class GuiHostTest : public QObject {
                       .arg(size.height())
                       .arg(screen.width())
                       .arg(screen.height());
-      if (!box->rect().contains(label->geometry()))
-        faults << "label outside the box";
+      if (!box->rect().contains(label->geometry())) faults << "label outside the box";
       const int inner = label->contentsRect().width();
       if (label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
                             : label->sizeHint().width() > inner)
@@ -321,10 +333,7 @@ class GuiHostTest : public QObject {
       folder = dialog->directory().absolutePath();
       dialog->reject();
     });
-    FileDialogRequest request;
-    request.title = "Öffnen";
-    request.initialDir = S(dir_.path());
-    request.filter = "Varnex Config|*.vnx;*.zpt";
+    const FileDialogRequest request = OpenRequest(dir_.path(), "Varnex Config|*.vnx;*.zpt");
     QtPrompter prompter;
     QVERIFY(!(save ? prompter.SaveFileName(request) : prompter.OpenFileName(request)));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
@@ -362,10 +371,7 @@ class GuiHostTest : public QObject {
       }
       dialog->reject();
     });
-    FileDialogRequest request;
-    request.title = "Öffnen";
-    request.initialDir = S(dir_.path());
-    request.filter = "Varnex Config|*.vnx";
+    const FileDialogRequest request = OpenRequest(dir_.path(), "Varnex Config|*.vnx");
     QtPrompter prompter;
     QVERIFY(!prompter.OpenFileName(request));
     QFile::remove(name);
@@ -399,9 +405,10 @@ class GuiHostTest : public QObject {
   void contextMenusAreGerman() {
     GermanQtTexts texts;
     QCoreApplication::installTranslator(&texts);
-    const QStringList edit = {"&Rückgängig\tStrg+Z", "Wieder&herstellen\tStrg+Y",
-                              "&Ausschneiden\tStrg+X", "&Kopieren\tStrg+C",
-                              "Einf&ügen\tStrg+V", "Löschen", "Alles auswählen\tStrg+A"};
+    const QStringList edit = {"&Rückgängig\tStrg+Z",    "Wieder&herstellen\tStrg+Y",
+                              "&Ausschneiden\tStrg+X",  "&Kopieren\tStrg+C",
+                              "Einf&ügen\tStrg+V",      "Löschen",
+                              "Alles auswählen\tStrg+A"};
     QLineEdit line("0815");
     QPlainTextEdit memo("Zeile");
     QPlainTextEdit log("Zeile");
