@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Host.h"
 #include "IniFile.h"
 
 namespace varnex {
@@ -20,6 +21,14 @@ void RecordingSoundPlayer::PlayWave(const std::string& path, bool waitForEnd) {
 
 ISoundPlayer& SoundPlayer() {
   return *currentPlayer;
+}
+
+void NoteMissingSoundOutputOnce() {
+  static bool told = false;
+  if (told || SoundPlayer().HasOutput()) return;
+  told = true;
+  MessageBox("Dieser PC hat keine Tonausgabe: die Ansagen können hier nicht abgespielt werden.",
+             "Varnex", MsgIcon::Information);
 }
 
 ScopedSoundPlayer::ScopedSoundPlayer(ISoundPlayer* player) : old_(currentPlayer) {

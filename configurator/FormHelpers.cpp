@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QToolTip>
 #include <QWidget>
 
 #include "Cp1252.h"
@@ -46,17 +47,34 @@ void MarkField(QWidget* box, bool failing) {
   if (failing) {
     PaintField(box, FailedFieldColor, Qt::white);
   } else {
-    PaintField(box, Qt::white, Qt::black);
-    // A switched-off field that passes keeps the button face of a switched-off box.
+    // The theme's own field colours, light or dark; a switched-off field that passes keeps the
+    // button face of a switched-off box.
+    const QPalette theme = QApplication::palette(box);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Disabled, QPalette::Base,
-                     QApplication::palette().color(QPalette::Button));
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      palette.setColor(group, QPalette::Base, theme.color(group, QPalette::Base));
+      palette.setColor(group, QPalette::Text, theme.color(group, QPalette::Text));
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, theme.color(QPalette::Button));
     box->setPalette(palette);
   }
 }
 
 QValidator::State Cp1252Validator::validate(QString& input, int&) const {
-  return Utf8ToCp1252(S(input)) ? Acceptable : Invalid;
+  if (Utf8ToCp1252(S(input))) return Acceptable;
+  // Refused with a word, not dropped silently: the first character the record cannot hold.
+  auto* field = qobject_cast<QWidget*>(parent());
+  for (const char32_t c : input.toUcs4()) {
+    const QString character = QString::fromUcs4(&c, 1);
+    if (Utf8ToCp1252(S(character))) continue;
+    if (field && field->isVisible())
+      QToolTip::showText(
+          field->mapToGlobal(QPoint(0, field->height())),
+          QString::fromUtf8("Das Zeichen „%1“ kann der Varnex nicht speichern.").arg(character),
+          field);
+    break;
+  }
+  return Invalid;
 }
 
 }  // namespace varnex

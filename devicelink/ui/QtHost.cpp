@@ -3,11 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -16,9 +17,13 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstring>
+#include <memory>
+
+#include "misc_functions.h"
 
 namespace varnex {
 
@@ -30,8 +35,9 @@ std::unique_ptr<QSettings> Open(SettingsScope scope) {
 }
 
 // The boxes' texts come from Windows: "\r\n" and the programs' "\n\r" are one line break each.
+// The system's reasons in them are told in German.
 QString BoxText(const std::string& text) {
-  QString shown = Q(text);
+  QString shown = Q(WithGermanReasons(text));
   shown.replace("\r\n", "\n");
   shown.replace("\n\r", "\n");
   shown.replace('\r', '\n');
@@ -51,21 +57,44 @@ void GermanButtons(QMessageBox& box) {
     if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(text));
 }
 
+// Room a box needs beside its text: the icon, the margins and the spacing between them.
+constexpr int BoxFrameAllowance = 100;
+// Room a title bar needs beside its caption: the window's icon and buttons.
+constexpr int TitleButtonsAllowance = 130;
+
 // The box wraps lines longer than about 500 pixels at that width, which breaks the texts' own
-// lines into uneven pieces. A label as wide as the longest line keeps them whole, as long as
-// that fits on the screen (beyond that the box wraps as usual).
-void KeepLinesWhole(QMessageBox& box, const QString& text) {
+// lines into uneven pieces; and it cuts whatever is wider than its own limit (the screen's width
+// up to 1024 pixels, else 480 less, at most 1000). A label as wide as the longest line keeps
+// the lines whole within that limit; longer lines wrap at their spaces. The box is at least as
+// wide as its caption in the title bar. A text taller than half the screen keeps its first
+// paragraph and shows the whole text in the box's detail area.
+void FitText(QMessageBox& box, const QString& text, const QString& caption) {
   auto* label = box.findChild<QLabel*>("qt_msgbox_label");
   if (!label) return;
-  const QFontMetrics metrics(label->font());
-  int widest = 0;
-  for (const QString& line : text.split('\n'))
-    widest = std::max(widest, metrics.horizontalAdvance(line));
   const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-  const int room = screen ? screen->availableGeometry().width() * 3 / 4 : 600;
-  label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), room));
+  const QSize screenSize = screen ? screen->availableGeometry().size() : QSize(800, 600);
+  const int limit =
+      screenSize.width() <= 1024 ? screenSize.width() : std::min(screenSize.width() - 480, 1000);
+  const int room = std::max(limit - BoxFrameAllowance, limit / 2);
+  const QFontMetrics metrics(label->font());
+  const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
+  const int captionWidth = titleMetrics.horizontalAdvance(caption) + TitleButtonsAllowance;
+  const auto widthFor = [&](const QString& shown) {
+    int widest = 0;
+    for (const QString& line : shown.split('\n'))
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+    return std::min(std::max(widest + metrics.averageCharWidth(), captionWidth), room);
+  };
+  const int width = widthFor(text);
+  label->setMinimumWidth(width);
+  label->setWordWrap(true);
+  if (label->heightForWidth(width) <= screenSize.height() / 2) return;
+  const qsizetype paragraphEnd = text.indexOf("\n\n");
+  const QString first = text.left(paragraphEnd > 0 ? paragraphEnd : text.indexOf('\n'));
+  box.setText(first);
+  box.setDetailedText(text);
+  label->setMinimumWidth(widthFor(first));
 }
-
 }  // namespace
 
 void QtPump::ProcessMessages() {
@@ -79,7 +108,7 @@ MsgResult QtPrompter::Message(const std::string& text, const std::string& captio
   const QString shown = BoxText(text);
   box.setTextFormat(Qt::PlainText);
   box.setText(shown);
-  KeepLinesWhole(box, shown);
+  FitText(box, shown, Q(caption));
   switch (icon) {
     case MsgIcon::Error:
       box.setIcon(QMessageBox::Critical);
@@ -133,6 +162,9 @@ std::optional<std::string> QtPrompter::InputQuery(const std::string& caption,
   box.setTextValue(Q(value));
   box.setOkButtonText("OK");
   box.setCancelButtonText("Abbrechen");
+  // The title bar shows the caption whole.
+  const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
+  box.setMinimumWidth(titleMetrics.horizontalAdvance(box.windowTitle()) + TitleButtonsAllowance);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return S(box.textValue());
 }
@@ -158,12 +190,33 @@ QString QtFilter(const std::string& filter) {
 
 namespace {
 
+// The file list's sizes and dates in German, whatever language the desktop's locale speaks
+// ("1,5 kB", "13.12.26 10:45").
+class GermanFileColumns final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const QFileInfo info = files->fileInfo(source);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    if (index.column() == 3)
+      return german.toString(files->lastModified(source), QLocale::ShortFormat);
+    if (info.isDir()) return QIdentityProxyModel::data(index, role);
+    return german.formattedDataSize(files->size(source), 1, QLocale::DataSizeTraditionalFormat);
+  }
+};
+
 // Runs a file dialog with German labels. A dialog of the desktop's own speaks the desktop's
 // language; Qt's own dialog takes these labels whether or not a translation is installed.
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, bool save) {
   QFileDialog dialog(QApplication::activeWindow(), Q(request.title), Q(request.initialDir),
                      QtFilter(request.filter));
   dialog.setObjectName("FileDialog");
+  dialog.setLocale(QLocale(QLocale::German, QLocale::Germany));
+  dialog.setProxyModel(new GermanFileColumns(&dialog));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("Suchen in:"));
@@ -224,11 +277,12 @@ MemoLines::MemoLines(QPlainTextEdit* memo) : memo_(memo) {
     if (!memo_) return;
     // Appending is the common case; anything else redraws the memo.
     const int shown = memo_->document()->blockCount() - (memo_->document()->isEmpty() ? 1 : 0);
+    // The memo tells the system's reasons in German; the lines (and their log files) keep them.
     if (lines.Count() == shown + 1) {
-      memo_->appendPlainText(Q(lines.Lines().back()));
+      memo_->appendPlainText(Q(WithGermanReasons(lines.Lines().back())));
     } else {
       QStringList all;
-      for (const auto& line : lines.Lines()) all << Q(line);
+      for (const auto& line : lines.Lines()) all << Q(WithGermanReasons(line));
       memo_->setPlainText(all.join('\n'));
     }
     memo_->verticalScrollBar()->setValue(memo_->verticalScrollBar()->maximum());
@@ -243,7 +297,8 @@ struct QtText {
   const char* german;
 };
 
-// The strings of Qt 6's file dialog, its file model and the standard buttons.
+// The strings of Qt 6's file dialog, its file model, the standard buttons and the menus a user
+// reaches by right-clicking.
 constexpr QtText QtTexts[] = {
     {"QFileSystemModel", "Name", "Name"},
     {"QFileSystemModel", "Size", "Größe"},
@@ -314,6 +369,68 @@ constexpr QtText QtTexts[] = {
     {"QPlatformTheme", "Retry", "Wiederholen"},
     {"QPlatformTheme", "Ignore", "Ignorieren"},
     {"QPlatformTheme", "Restore Defaults", "Voreinstellungen"},
+    // The context menus of line edits, spin boxes, memos and text fields.
+    {"QLineEdit", "&Undo", "&Rückgängig"},
+    {"QLineEdit", "&Redo", "Wieder&herstellen"},
+    {"QLineEdit", "Cu&t", "&Ausschneiden"},
+    {"QLineEdit", "&Copy", "&Kopieren"},
+    {"QLineEdit", "&Paste", "Einf&ügen"},
+    {"QLineEdit", "Delete", "Löschen"},
+    {"QLineEdit", "Select All", "Alles auswählen"},
+    {"QWidgetTextControl", "&Undo", "&Rückgängig"},
+    {"QWidgetTextControl", "&Redo", "Wieder&herstellen"},
+    {"QWidgetTextControl", "Cu&t", "&Ausschneiden"},
+    {"QWidgetTextControl", "&Copy", "&Kopieren"},
+    {"QWidgetTextControl", "Copy &Link Location", "&Link-Adresse kopieren"},
+    {"QWidgetTextControl", "&Paste", "Einf&ügen"},
+    {"QWidgetTextControl", "Delete", "Löschen"},
+    {"QWidgetTextControl", "Select All", "Alles auswählen"},
+    {"QAbstractSpinBox", "&Select All", "&Alles auswählen"},
+    {"QAbstractSpinBox", "&Step up", "&Hochzählen"},
+    {"QAbstractSpinBox", "Step &down", "&Herunterzählen"},
+    {"QUnicodeControlCharacterMenu", "Insert Unicode control character",
+     "Unicode-Steuerzeichen einfügen"},
+    // The scroll bars' menus and the tab bar's arrows.
+    {"QScrollBar", "Scroll here", "Hierher scrollen"},
+    {"QScrollBar", "Left edge", "Linker Rand"},
+    {"QScrollBar", "Top", "Anfang"},
+    {"QScrollBar", "Right edge", "Rechter Rand"},
+    {"QScrollBar", "Bottom", "Ende"},
+    {"QScrollBar", "Page left", "Eine Seite nach links"},
+    {"QScrollBar", "Page up", "Eine Seite nach oben"},
+    {"QScrollBar", "Page right", "Eine Seite nach rechts"},
+    {"QScrollBar", "Page down", "Eine Seite nach unten"},
+    {"QScrollBar", "Scroll left", "Nach links scrollen"},
+    {"QScrollBar", "Scroll up", "Nach oben scrollen"},
+    {"QScrollBar", "Scroll right", "Nach rechts scrollen"},
+    {"QScrollBar", "Scroll down", "Nach unten scrollen"},
+    {"QTabBar", "Scroll Left", "Nach links scrollen"},
+    {"QTabBar", "Scroll Right", "Nach rechts scrollen"},
+    // The message box's detail button.
+    {"QMessageBox", "Show Details...", "Details einblenden..."},
+    {"QMessageBox", "Hide Details...", "Details ausblenden..."},
+    // Key names behind the menu entries ("Strg+Z").
+    {"QShortcut", "Ctrl", "Strg"},
+    {"QShortcut", "Shift", "Umschalt"},
+    {"QShortcut", "Alt", "Alt"},
+    {"QShortcut", "Meta", "Meta"},
+    {"QShortcut", "Del", "Entf"},
+    {"QShortcut", "Delete", "Löschen"},
+    {"QShortcut", "Ins", "Einfg"},
+    {"QShortcut", "Backspace", "Rücktaste"},
+    {"QShortcut", "Home", "Pos1"},
+    {"QShortcut", "End", "Ende"},
+    {"QShortcut", "PgUp", "Bild aufwärts"},
+    {"QShortcut", "PgDown", "Bild abwärts"},
+    {"QShortcut", "Up", "Hoch"},
+    {"QShortcut", "Down", "Herunter"},
+    {"QShortcut", "Left", "Links"},
+    {"QShortcut", "Right", "Rechts"},
+    {"QShortcut", "Space", "Leertaste"},
+    {"QShortcut", "Esc", "Esc"},
+    {"QShortcut", "Tab", "Tab"},
+    {"QShortcut", "Return", "Return"},
+    {"QShortcut", "Enter", "Enter"},
 };
 
 }  // namespace
@@ -354,60 +471,75 @@ namespace {
 // that has handed the file to a program that is now showing it.
 constexpr int OpenerVerdictMs = 2000;
 
-bool RunDesktopOpener(const QUrl& url) {
+// Starts the desktop's opener and returns at once; `verdict` is called exactly once, when the
+// opener has ended or has run long enough to count as having handed the file over.
+void RunDesktopOpener(const QUrl& url, std::function<void(bool)> verdict) {
   const QString opener = QStandardPaths::findExecutable("xdg-open");
-  if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+  if (opener.isEmpty()) {
+    verdict(QDesktopServices::openUrl(url));
+    return;
+  }
+  // Without an owner: a program the opener started must not end with a window.
   auto* process = new QProcess;
+  auto decided = std::make_shared<bool>(false);
+  auto decide = [verdict = std::move(verdict), decided](bool opened) {
+    if (*decided) return;
+    *decided = true;
+    if (verdict) verdict(opened);
+  };
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, decide](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart) return;
+                     decide(false);
+                     process->deleteLater();
+                   });
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, decide](int code, QProcess::ExitStatus status) {
+                     decide(status == QProcess::NormalExit && code == 0);
+                     process->deleteLater();
+                   });
+  QTimer::singleShot(OpenerVerdictMs, process, [decide] { decide(true); });
   process->setProgram(opener);
   process->setArguments({url.toString()});
   process->setStandardInputFile(QProcess::nullDevice());
   process->start();
-  if (!process->waitForStarted(OpenerVerdictMs)) {
-    delete process;
-    return false;
-  }
-  QElapsedTimer waited;
-  waited.start();
-  while (process->state() != QProcess::NotRunning && waited.elapsed() < OpenerVerdictMs) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    process->waitForFinished(10);
-  }
-  if (process->state() != QProcess::NotRunning) {
-    // Left running without an owner: deleting it would end the program it started.
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    return true;
-  }
-  const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-  delete process;
-  return opened;
 }
 
 }  // namespace
 
-bool OpenDocument(const std::string& pathOrUrl) {
-  if (DocumentOpener()) return DocumentOpener()(pathOrUrl);
+void OpenDocument(const std::string& pathOrUrl, std::function<void(bool)> verdict) {
+  if (!verdict) verdict = [](bool) {};
+  if (DocumentOpener()) {
+    verdict(DocumentOpener()(pathOrUrl));
+    return;
+  }
   const QString target = Q(pathOrUrl);
-  if (target.contains("://")) return RunDesktopOpener(QUrl(target));
-  if (!QFileInfo::exists(target)) return false;
-  return RunDesktopOpener(QUrl::fromLocalFile(target));
+  if (target.contains("://")) {
+    RunDesktopOpener(QUrl(target), std::move(verdict));
+  } else if (!QFileInfo::exists(target)) {
+    verdict(false);
+  } else {
+    RunDesktopOpener(QUrl::fromLocalFile(target), std::move(verdict));
+  }
 }
 
-bool OpenDocumentOrTell(const std::string& pathOrUrl, const std::string& caption) {
-  if (OpenDocument(pathOrUrl)) return true;
-  std::string text;
-  if (pathOrUrl.find("://") != std::string::npos) {
-    text =
-        "Die Adresse konnte nicht im Browser geöffnet werden.\r\n"
-        "Bitte öffnen Sie sie von Hand:\r\n" +
-        pathOrUrl;
-  } else if (!QFileInfo::exists(Q(pathOrUrl))) {
-    text = "Die Datei gibt es nicht:\r\n" + pathOrUrl;
-  } else {
-    text = "Der Desktop konnte die Datei nicht öffnen.\r\nBitte öffnen Sie sie von Hand:\r\n" +
-           pathOrUrl;
-  }
-  MessageBox(text, caption, MsgIcon::Information);
-  return false;
+void OpenDocumentOrTell(const std::string& pathOrUrl, const std::string& caption) {
+  OpenDocument(pathOrUrl, [pathOrUrl, caption](bool opened) {
+    if (opened) return;
+    std::string text;
+    if (pathOrUrl.find("://") != std::string::npos) {
+      text =
+          "Die Adresse konnte nicht im Browser geöffnet werden.\r\n"
+          "Bitte öffnen Sie sie von Hand:\r\n" +
+          pathOrUrl;
+    } else if (!QFileInfo::exists(Q(pathOrUrl))) {
+      text = "Die Datei gibt es nicht:\r\n" + pathOrUrl;
+    } else {
+      text = "Der Desktop konnte die Datei nicht öffnen.\r\nBitte öffnen Sie sie von Hand:\r\n" +
+             pathOrUrl;
+    }
+    MessageBox(text, caption, MsgIcon::Information);
+  });
 }
 
 }  // namespace varnex
