@@ -108,8 +108,10 @@ class Ttransfer_form : public QDialog {
   // so in the memo (and a box when it differs), and records the write in the history. True
   // when the device holds what was written, or when no check was asked for.
   bool VerifyAndRecord();
+  // Records an event with the firmware version the device reported in this connection; a
+  // failure is told in the memo and a box (the device action itself has happened).
   void RecordHistory(HistoryAction action, const TDeviceConfig& config,
-                     std::optional<bool> verified);
+                     const std::string& firmware, std::optional<bool> verified);
   // Runs one device operation; an exception inside it is logged (and, with showBox, shown) with
   // the fault text and the system's error code, and counts as a failure.
   bool Guarded(const std::function<bool()>& operation, const MessageTable& fault, bool showBox);
