@@ -158,17 +158,24 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A regular file inside the folder, never through a link; at most `limit` bytes. errno tells
-// why not (EFBIG: longer than the limit).
-bool ReadIn(int dir, const std::string& name, std::string& bytes, size_t limit) {
-  const Fd fd(openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.Ok()) return false;
-  struct stat st {};
-  if (fstat(fd.Get(), &st) != 0) return false;
+// A regular file inside the folder, never through a link (st: its status); errno tells why not
+// (EINVAL: something other than a regular file).
+Fd OpenIn(int dir, const std::string& name, int flags, struct stat& st) {
+  Fd fd(openat(dir, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+  if (!fd.Ok() || fstat(fd.Get(), &st) != 0) return Fd();
   if (!S_ISREG(st.st_mode)) {
     errno = EINVAL;
-    return false;
+    return Fd();
   }
+  return fd;
+}
+
+// A regular file inside the folder, at most `limit` bytes. errno tells why not (EFBIG: longer
+// than the limit).
+bool ReadIn(int dir, const std::string& name, std::string& bytes, size_t limit) {
+  struct stat st {};
+  const Fd fd = OpenIn(dir, name, O_RDONLY, st);
+  if (!fd.Ok()) return false;
   bytes.clear();
   char buffer[8192];
   for (;;) {
@@ -269,15 +276,9 @@ std::string StoreRecord(int dir, const std::string& base, std::string_view bytes
 
 // Appends lines to the index, ending a torn last line first; all or nothing.
 bool AppendIndex(int dir, const std::string& lines) {
-  const Fd fd(openat(dir, DeviceHistory::IndexName,
-                     O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-  if (!fd.Ok()) return false;
   struct stat st {};
-  if (fstat(fd.Get(), &st) != 0) return false;
-  if (!S_ISREG(st.st_mode)) {
-    errno = EINVAL;
-    return false;
-  }
+  const Fd fd = OpenIn(dir, DeviceHistory::IndexName, O_RDWR | O_CREAT | O_APPEND, st);
+  if (!fd.Ok()) return false;
   if ((st.st_mode & 0077) != 0) fchmod(fd.Get(), 0600);
   std::string text = lines;
   char last = '\n';
