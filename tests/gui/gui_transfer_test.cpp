@@ -384,6 +384,18 @@ class GuiTransferTest : public QObject {
     rig.Verify();
   }
 
+  // A read that cannot be recorded has still happened: the memo and a box say so.
+  void anEventThatCannotBeRecordedIsTold() {
+    Rig rig;
+    QVERIFY(WriteFileAtomic(rig.tmp.File("state"), "a file where the folder would be"));
+    rig.prompter.ExpectContaining("Nicht im Verlauf festgehalten: Verlauf: " + rig.tmp.File("state"),
+                                  "Varnex - Warning");
+    QVERIFY(!rig.Run(Ttransfer_form::ModeRead));
+    QVERIFY(rig.form.WriteSucceeded());
+    QVERIFY(rig.Memo().contains("Nicht im Verlauf festgehalten"));
+    rig.Verify();
+  }
+
   // A fault outside the device operations ends the run like a failed transfer.
   void faultInTheMainWindowEndsTheRun() {
     Rig rig;
