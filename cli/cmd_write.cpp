@@ -15,19 +15,19 @@ namespace {
 
 // Reads the configuration back and compares it with what was written; `differing` gets what the
 // device holds when that differs.
-bool Verify(TRuvolt& link, const std::string& logFolder,
-            std::optional<TDeviceConfig>& differing) {
+bool Verify(TRuvolt& link, const std::string& logFolder, std::optional<TDeviceConfig>& differing) {
   const TDeviceConfig written = link.Config;
   TRuvolt::VerifyResult result = TRuvolt::VerifyResult::ReadFailed;
   TDeviceConfig readBack;
   std::printf("Verifying ...\n");
   RunOperation("verify", protocol::TransferBlockSize, [&](IProgress& progress, ILogLines& lines) {
-    result = link.VerifyConfiguration(written, progress, lines, logFolder,
-                                      [](const TDeviceConfig& sent, const TDeviceConfig& stored) {
-                                        LoadCatalogueForWords();
-                                        return DifferenceLines(sent, stored);
-                                      },
-                                      nullptr, &readBack);
+    result = link.VerifyConfiguration(
+        written, progress, lines, logFolder,
+        [](const TDeviceConfig& sent, const TDeviceConfig& stored) {
+          LoadCatalogueForWords();
+          return DifferenceLines(sent, stored);
+        },
+        nullptr, &readBack);
     return result == TRuvolt::VerifyResult::Equal;
   });
   if (result == TRuvolt::VerifyResult::Differs) differing = readBack;

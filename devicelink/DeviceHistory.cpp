@@ -226,7 +226,8 @@ Fd OpenFolder(const std::string& folder, bool create, std::string* errorText) {
   if (folder.empty()) return fail("kein persönlicher Ordner (HOME) für den Verlauf");
   if (create && !MakePrivateFolders(folder)) return fail(ErrnoText(errno));
   // Without its trailing slash, so that O_NOFOLLOW sees a link as one.
-  const std::string path = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+  const std::string path =
+      folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
   Fd dir(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.Ok()) {
     if (!create && errno == ENOENT) return Fd();

@@ -23,7 +23,9 @@ namespace varnex {
 namespace {
 
 // QSettings' character classes of its INI reader.
-bool IsIniSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsIniSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 bool IsIniSpecial(char c) {
   return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\';
 }
@@ -223,8 +225,8 @@ Unescaped UnescapeValue(std::string_view s) {
     if (c == '\\') {
       if (++i >= s.size()) break;
       const char e = s[i++];
-      static const char codes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                      {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
+      static const char codes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                      {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
                                       {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
       bool named = false;
       for (const auto& code : codes) {
@@ -246,8 +248,8 @@ Unescaped UnescapeValue(std::string_view s) {
           AppendUtf8(r.text, value);
         } else if (e == 'x') {
           if (i >= s.size()) break;
-        } else if ((e == '\n' || e == '\r') && i < s.size() &&
-                   (s[i] == '\n' || s[i] == '\r') && s[i] != e) {
+        } else if ((e == '\n' || e == '\r') && i < s.size() && (s[i] == '\n' || s[i] == '\r') &&
+                   s[i] != e) {
           ++i;  // an escaped CR LF or LF CR
         }
       }
@@ -344,8 +346,8 @@ class SettingsLock {
       fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
       if (fd_ >= 0) {
         const std::string info = Info();
-        if (flock(fd_, LOCK_EX | LOCK_NB) == 0 && write(fd_, info.data(), info.size()) ==
-                                                      static_cast<ssize_t>(info.size()))
+        if (flock(fd_, LOCK_EX | LOCK_NB) == 0 &&
+            write(fd_, info.data(), info.size()) == static_cast<ssize_t>(info.size()))
           return true;
         const int e = errno;
         unlink(path_.c_str());
@@ -495,8 +497,9 @@ std::map<std::string, std::string> ParseIni(std::string_view text) {
     if (equalsPos == std::string_view::npos) continue;
     const std::string key =
         section + UnescapeKey(TrimAscii(text.substr(lineStart, equalsPos - lineStart)));
-    entries.push_back({section, entries.size(), key,
-                       std::string(text.substr(equalsPos + 1, lineStart + lineLen - equalsPos - 1))});
+    entries.push_back(
+        {section, entries.size(), key,
+         std::string(text.substr(equalsPos + 1, lineStart + lineLen - equalsPos - 1))});
   }
   // QSettings takes the groups in the order of their names, each group's lines in file order;
   // of duplicates the one taken last stays.
@@ -524,11 +527,15 @@ std::string FormatIni(const std::map<std::string, std::string>& keys) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const std::string escaped = EscapeKey(group);
-    out += escaped.empty()        ? "[General]\n"
+    out += escaped.empty()      ? "[General]\n"
            : lower == "general" ? "[%General]\n"
                                 : "[" + escaped + "]\n";
     for (const auto& [key, value] : entries)
-      out += EscapeKey(key) + "=" + Standalone(value.substr(value.find_first_not_of(" \t") == std::string::npos ? value.size() : value.find_first_not_of(" \t"))) + "\n";
+      out += EscapeKey(key) + "=" +
+             Standalone(value.substr(value.find_first_not_of(" \t") == std::string::npos
+                                         ? value.size()
+                                         : value.find_first_not_of(" \t"))) +
+             "\n";
   }
   return out;
 }
@@ -554,7 +561,7 @@ std::optional<std::string> IniUnescapeValue(std::string_view raw) {
 std::string IniEscapeValue(const std::string& text) {
   // QSettings wraps a string with a NUL in "@String(...)" and marks one that starts with '@' by
   // doubling it.
-  const std::string value = text.find('\0') != std::string::npos ? "@String(" + text + ")"
+  const std::string value = text.find('\0') != std::string::npos   ? "@String(" + text + ")"
                             : !text.empty() && text.front() == '@' ? "@" + text
                                                                    : text;
   std::string out;
@@ -572,14 +579,31 @@ std::string IniEscapeValue(const std::string& text) {
     }
     escapeNextIfHex = false;
     switch (c) {
-      case '\0': out += "\\0"; escapeNextIfHex = true; break;
-      case '\a': out += "\\a"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\v': out += "\\v"; break;
+      case '\0':
+        out += "\\0";
+        escapeNextIfHex = true;
+        break;
+      case '\a':
+        out += "\\a";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\v':
+        out += "\\v";
+        break;
       case '"':
       case '\\':
         out += '\\';
@@ -596,8 +620,7 @@ std::string IniEscapeValue(const std::string& text) {
         }
     }
   }
-  if (quote || (!out.empty() && (out.front() == ' ' || out.back() == ' ')))
-    out = "\"" + out + "\"";
+  if (quote || (!out.empty() && (out.front() == ' ' || out.back() == ' '))) out = "\"" + out + "\"";
   return out;
 }
 

@@ -414,9 +414,9 @@ namespace {
 struct CliRig {
   explicit CliRig(sim::SimOptions options = {}) : sim(std::move(options)) {}
   CommandResult Run(const std::string& args) {
-    return RunCommand("VARNEX_HOME=" + home.Path() + " XDG_STATE_HOME=" + state +
-                      " " + ProgramPath("varnexctl") + " --device " + sim.Server().TerminalPath() +
-                      " " + args);
+    return RunCommand("VARNEX_HOME=" + home.Path() + " XDG_STATE_HOME=" + state + " " +
+                      ProgramPath("varnexctl") + " --device " + sim.Server().TerminalPath() + " " +
+                      args);
   }
   std::string File(const std::string& name, const TDeviceConfig& config) {
     WriteFileAtomic(files.File(name),

@@ -32,7 +32,8 @@ TEST(IniSettings, AnOrdinaryUserWritesPrivateFilesAndTakesOverAStaleLock) {
     store.WriteString(SettingsScope::Application, "ConfigFile", "a;b");
     result += "|" + store.LastError();
     result += "|" + store.ReadString(SettingsScope::Application, "ConfigFile").value_or("?");
-    result += "|" + std::to_string(store.ReadInt(SettingsScope::Application, "ComPort").value_or(-1));
+    result +=
+        "|" + std::to_string(store.ReadInt(SettingsScope::Application, "ComPort").value_or(-1));
     result += "|" + std::to_string(std::filesystem::exists(file + ".lock"));
     return result;
   });

@@ -110,8 +110,8 @@ class Ttransfer_form : public QDialog {
   bool VerifyAndRecord();
   // Records an event with the firmware version the device reported in this connection; a
   // failure is told in the memo and a box (the device action itself has happened).
-  void RecordHistory(HistoryAction action, const TDeviceConfig& config,
-                     const std::string& firmware, std::optional<bool> verified);
+  void RecordHistory(HistoryAction action, const TDeviceConfig& config, const std::string& firmware,
+                     std::optional<bool> verified);
   // Runs one device operation; an exception inside it is logged (and, with showBox, shown) with
   // the fault text and the system's error code, and counts as a failure.
   bool Guarded(const std::function<bool()>& operation, const MessageTable& fault, bool showBox);

@@ -89,8 +89,10 @@ class GuiHostTest : public QObject {
     QVERIFY(QFile::exists(dir_.path() + "/Brelmo.conf"));
     // A value QSettings reads as a list has no text of its own to either side.
     QSettings("Brelmo", "Varnex").setValue("InstallPath", QStringList{"x", "y"});
-    QCOMPARE(ini.ReadString(SettingsScope::Application, "InstallPath"), std::optional<std::string>(""));
-    QCOMPARE(qt.ReadString(SettingsScope::Application, "InstallPath"), std::optional<std::string>(""));
+    QCOMPARE(ini.ReadString(SettingsScope::Application, "InstallPath"),
+             std::optional<std::string>(""));
+    QCOMPARE(qt.ReadString(SettingsScope::Application, "InstallPath"),
+             std::optional<std::string>(""));
   }
 
   // The input box asks in German, shows its whole prompt and hands back what was typed.

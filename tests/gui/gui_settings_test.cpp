@@ -68,10 +68,10 @@ QMap<QString, QString> AsIniReads(const Folder& folder, const QStringList& keys)
 
 // Hand-edited files: what QSettings reads in them, and what is left of them after a write.
 const char* const HandEdited[] = {
-    "ComPort=5\n",                                                  // keys before any section
-    "ComPort=7\n[General]\nComPort=5\n",                            // ... and then [General]
-    "[General]\nComPort=5\n[Other]\nx=1\n[General]\nComPort=7\n",  // a second [General]
-    "[General]\nComPort=5\nComPort=7\n",                            // duplicate keys
+    "ComPort=5\n",                                                     // keys before any section
+    "ComPort=7\n[General]\nComPort=5\n",                               // ... and then [General]
+    "[General]\nComPort=5\n[Other]\nx=1\n[General]\nComPort=7\n",      // a second [General]
+    "[General]\nComPort=5\nComPort=7\n",                               // duplicate keys
     "[General]\nHistoryLimit=300 ;c\n; ComPort=1\n#x=4\nComPort=5\n",  // comments
     "[general]\nComPort=6\n[%General]\nComPort=8\n",
     "[Other]\nComPort=9\n[General]\nA\\b=1\n[A]\nb=2\n",
@@ -86,9 +86,10 @@ const char* const HandEdited[] = {
 // Values with every character that needs care in an INI file.
 std::string RandomValue(std::mt19937& random) {
   static const std::vector<std::string> pieces = {
-      "a", "F", "0", "9", "e", " ", "\t", "\n", "\r", std::string(1, '\0'), "\x01", "\x1a",
-      "\x1f", "\x7f", "\"", "\\", ";", ",", "=", "@", "[", "]", "%", "/", "#", "ä", "€", "𝄞",
-      "x1", "\\x", "@@", "COM3"};
+      "a",    "F",    "0",    "9",    "e",  " ",  "\t", "\n", "\r", std::string(1, '\0'),
+      "\x01", "\x1a", "\x1f", "\x7f", "\"", "\\", ";",  ",",  "=",  "@",
+      "[",    "]",    "%",    "/",    "#",  "ä",  "€",  "𝄞",  "x1", "\\x",
+      "@@",   "COM3"};
   std::string value;
   const size_t length = random() % 12;
   for (size_t i = 0; i < length; ++i) value += pieces[random() % pieces.size()];
@@ -113,7 +114,11 @@ class GuiSettingsTest : public QObject {
       // (in milliseconds) stay: the write below must not fall into the same millisecond.
       usleep(2000);
       QStringList keys = qt.keys();
-      keys << "ComPort" << "HistoryLimit" << "ConfigFile" << "UpdateHost" << "Missing";
+      keys << "ComPort"
+           << "HistoryLimit"
+           << "ConfigFile"
+           << "UpdateHost"
+           << "Missing";
       keys.removeDuplicates();
       auto before = qt;
       for (const QString& key : keys)
@@ -138,9 +143,9 @@ class GuiSettingsTest : public QObject {
       QCOMPARE(expected["ComPort"], QString("=11 int 11"));
       QMap<QString, QString> after = folder.AsQtReads();
       for (const QString& key : expected.keys() + after.keys())
-        QVERIFY2(after.value(key) == expected.value(key),
-                 qPrintable(name + ": " + key + " " + after.value(key) + " vs " +
-                            expected.value(key)));
+        QVERIFY2(
+            after.value(key) == expected.value(key),
+            qPrintable(name + ": " + key + " " + after.value(key) + " vs " + expected.value(key)));
 
       // QSettings writes next; the INI store reads what QSettings does.
       QSettingsStore().WriteString(SettingsScope::Application, "UpdateHost", "host:1");
@@ -162,14 +167,15 @@ class GuiSettingsTest : public QObject {
       ini.WriteString(SettingsScope::Application, "ConfigFile", value);
       QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Q(byQt.Path()));
       QSettingsStore().WriteString(SettingsScope::Application, "ConfigFile", value);
-      QVERIFY2(byIni.Text() == byQt.Text(),
-               qPrintable(shown + " " + QByteArray::fromStdString(byIni.Text()).toPercentEncoding() +
-                          " " + QByteArray::fromStdString(byQt.Text()).toPercentEncoding()));
+      QVERIFY2(
+          byIni.Text() == byQt.Text(),
+          qPrintable(shown + " " + QByteArray::fromStdString(byIni.Text()).toPercentEncoding() +
+                     " " + QByteArray::fromStdString(byQt.Text()).toPercentEncoding()));
       QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Q(byIni.Path()));
       QVERIFY2(QSettingsStore().ReadString(SettingsScope::Application, "ConfigFile") == value,
                qPrintable(shown));
-      QVERIFY2(IniSettingsStore(byQt.Path()).ReadString(SettingsScope::Application,
-                                                        "ConfigFile") == value,
+      QVERIFY2(IniSettingsStore(byQt.Path()).ReadString(SettingsScope::Application, "ConfigFile") ==
+                   value,
                qPrintable(shown));
     }
     for (const int n : {0, 7, -3, 2147483647, -2147483647 - 1}) {
@@ -201,7 +207,8 @@ class GuiSettingsTest : public QObject {
     QVERIFY(S_ISLNK(st.st_mode));
     QCOMPARE(stat(target.c_str(), &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
-    QCOMPARE(QSettingsStore().ReadInt(SettingsScope::Application, "ComPort"), std::optional<int>(6));
+    QCOMPARE(QSettingsStore().ReadInt(SettingsScope::Application, "ComPort"),
+             std::optional<int>(6));
     QVERIFY(!QFile::exists(Q(folder.App() + ".lock")));
   }
 
@@ -246,8 +253,7 @@ class GuiSettingsTest : public QObject {
     const auto keys = ParseIni(folder.Text());
     int missing = 0;
     for (int i = 0; i < Keys; ++i)
-      for (const char* side : {"qt", "ini"})
-        missing += keys.count(side + std::to_string(i)) == 0;
+      for (const char* side : {"qt", "ini"}) missing += keys.count(side + std::to_string(i)) == 0;
     QCOMPARE(missing, 0);
     QCOMPARE(QSettings("Brelmo", "Varnex").allKeys().size(), 2 * Keys + 1);
   }

@@ -388,8 +388,8 @@ class GuiTransferTest : public QObject {
   void anEventThatCannotBeRecordedIsTold() {
     Rig rig;
     QVERIFY(WriteFileAtomic(rig.tmp.File("state"), "a file where the folder would be"));
-    rig.prompter.ExpectContaining("Nicht im Verlauf festgehalten: Verlauf: " + rig.tmp.File("state"),
-                                  "Varnex - Warning");
+    rig.prompter.ExpectContaining(
+        "Nicht im Verlauf festgehalten: Verlauf: " + rig.tmp.File("state"), "Varnex - Warning");
     QVERIFY(!rig.Run(Ttransfer_form::ModeRead));
     QVERIFY(rig.form.WriteSucceeded());
     QVERIFY(rig.Memo().contains("Nicht im Verlauf festgehalten"));
