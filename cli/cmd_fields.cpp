@@ -66,10 +66,11 @@ int RunSet(CliContext& ctx) {
       return UsageError(ctx, "set", "takes FIELD=VALUE or --json, not both");
     if (file == "-")
       return UsageError(ctx, "set", "--json reads standard input; FILE cannot be '-' too");
-    std::string text;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) text.append(buffer, n);
-    std::string error;
+    std::string text, error;
+    if (!ReadJsonInput(stdin, "standard input", text, &error)) {
+      std::fprintf(stderr, "varnexctl set: %s; nothing changed\n", error.c_str());
+      return ExitUsage;
+    }
     const auto json = ParseJson(text, &error);
     if (!json || json->kind() != JsonValue::Kind::Object) {
       std::fprintf(stderr, "varnexctl set: standard input is not a JSON object of fields%s%s\n",

@@ -36,7 +36,7 @@ int RunFirmware(CliContext& ctx) {
   if (!args) return ExitUsage;
   if (!FirmwareFileUsable(args->file)) return ExitUsage;
   TRuvolt link;
-  bool written = true;
+  bool written = true, recorded = true;
   std::optional<bool> verified;
   const int status = RunDeviceCommand(
       ctx, link, *args, "firmware", protocol::FirmwareSpeedBlockBytes, "firmware.txt",
@@ -45,21 +45,23 @@ int RunFirmware(CliContext& ctx) {
         // what the device held.
         const bool read = link.ReadConfiguration(progress, lines, args->logFolder);
         if (read) {
-          RecordHistory(link, HistoryAction::BackupProgram, std::nullopt);
-          RecordHistory(link, HistoryAction::BackupDevice, std::nullopt);
+          const std::string firmware = ReportedFirmware(link);
+          recorded &= RecordHistory(ctx, link, HistoryAction::BackupProgram, link.Config,
+                                    firmware, std::nullopt);
+          recorded &= RecordHistory(ctx, link, HistoryAction::BackupDevice, link.Config,
+                                    firmware, std::nullopt);
         }
         const TDeviceConfig backup = link.Config;
         const bool updated = link.UpdateFirmware(args->file, lines, args->logFolder, progress);
         if (!read) return updated;
         link.Config = backup;
         written = link.WriteConfiguration(progress, lines, args->logFolder);
-        if (written && VerifyAfterWriteFromSettings())
-          verified = link.VerifyConfiguration(backup, progress, lines, args->logFolder) ==
-                     TRuvolt::VerifyResult::Equal;
-        if (written) RecordHistory(link, HistoryAction::Write, verified);
+        if (written)
+          recorded &= VerifyAndRecordWrite(ctx, link, "firmware", args->logFolder,
+                                           VerifyAfterWriteFromSettings(), verified);
         return updated && written && verified != false;
       });
-  if (status == ExitOk) return ExitOk;
+  if (status == ExitOk) return recorded ? ExitOk : ExitNotRecorded;
   if (!written)
     std::fprintf(stderr, "varnexctl firmware: the configuration was not written back\n");
   return status;

@@ -11,16 +11,22 @@
 namespace varnex::cli {
 
 DeviceHistory ProgramHistory() {
-  return DeviceHistory(HistoryFolder(ProgramDir() + "tmp/"), HistoryLimitFromSettings());
+  const std::string programDir = ProgramDir();
+  std::string notice;
+  DeviceHistory history = UserHistory(programDir.empty() ? "" : programDir + "tmp/", &notice);
+  if (!notice.empty()) std::fprintf(stderr, "varnexctl: %s\n", notice.c_str());
+  return history;
 }
 
-void RecordHistory(const TRuvolt& link, HistoryAction action, std::optional<bool> verified) {
-  const std::string port = "COM" + std::to_string(link.Port.PortNumber);
+bool RecordHistory(const CliContext& ctx, const TRuvolt& link, HistoryAction action,
+                   const TDeviceConfig& config, const std::string& firmware,
+                   std::optional<bool> verified) {
+  const std::string port =
+      ctx.device.empty() ? "COM" + std::to_string(link.Port.PortNumber) : ctx.device;
   std::string error;
-  if (!ProgramHistory().Record(action, link.Config,
-                               FirmwareText(link.Version.Major, link.Version.Minor), port, verified,
-                               &error))
-    std::fprintf(stderr, "varnexctl: %s\n", error.c_str());
+  if (ProgramHistory().Record(action, config, firmware, port, verified, &error)) return true;
+  std::fprintf(stderr, "varnexctl: warning: not recorded in the history: %s\n", error.c_str());
+  return false;
 }
 
 void LoadCatalogueForWords() {

@@ -21,19 +21,24 @@ int RunRead(CliContext& ctx) {
     return ExitFailed;
   }
   TRuvolt link;
+  std::string firmware;
   const int status =
       RunDeviceCommand(ctx, link, *args, "read", protocol::TransferBlockSize, "config_read.txt",
                        [&](IProgress& progress, ILogLines& lines) {
-                         return link.ReadConfiguration(progress, lines, args->logFolder);
+                         if (!link.ReadConfiguration(progress, lines, args->logFolder))
+                           return false;
+                         firmware = ReportedFirmware(link);
+                         return true;
                        });
   if (status != ExitOk) return status;
-  RecordHistory(link, HistoryAction::Read, std::nullopt);
+  const bool recorded =
+      RecordHistory(ctx, link, HistoryAction::Read, link.Config, firmware, std::nullopt);
   if (!link.SaveConfig(args->file, &error)) {
     std::fprintf(stderr, "varnexctl read: cannot save %s\n", error.c_str());
     return ExitFailed;
   }
   std::printf("Configuration saved to %s\n", args->file.c_str());
-  return ExitOk;
+  return recorded ? ExitOk : ExitNotRecorded;
 }
 
 const RegisterCommand reg({"read", "FILE [--log-dir DIR]",

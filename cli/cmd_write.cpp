@@ -14,21 +14,27 @@ namespace varnex::cli {
 
 namespace {
 
-// Reads the configuration back and compares it with what was written.
-bool Verify(TRuvolt& link, const std::string& logFolder) {
+// Reads the configuration back and compares it with what was written; `differing` gets what the
+// device holds when that differs.
+bool Verify(TRuvolt& link, const char* command, const std::string& logFolder,
+            std::optional<TDeviceConfig>& differing) {
   const TDeviceConfig written = link.Config;
   TRuvolt::VerifyResult result = TRuvolt::VerifyResult::ReadFailed;
+  TDeviceConfig readBack;
   std::printf("Verifying ...\n");
   RunOperation("verify", protocol::TransferBlockSize, [&](IProgress& progress, ILogLines& lines) {
-    result = link.VerifyConfiguration(written, progress, lines, logFolder,
-                                      [](const TDeviceConfig& sent, const TDeviceConfig& stored) {
-                                        LoadCatalogueForWords();
-                                        return DifferenceLines(sent, stored);
-                                      });
+    result = link.VerifyConfiguration(
+        written, progress, lines, logFolder,
+        [](const TDeviceConfig& sent, const TDeviceConfig& stored) {
+          LoadCatalogueForWords();
+          return DifferenceLines(sent, stored);
+        },
+        nullptr, &readBack);
     return result == TRuvolt::VerifyResult::Equal;
   });
+  if (result == TRuvolt::VerifyResult::Differs) differing = readBack;
   if (result != TRuvolt::VerifyResult::Equal) {
-    std::fprintf(stderr, "varnexctl write: verify failed: %s\n",
+    std::fprintf(stderr, "varnexctl %s: verify failed: %s\n", command,
                  result == TRuvolt::VerifyResult::Differs
                      ? "the device holds another configuration than was written"
                      : "the configuration could not be read back");
@@ -37,6 +43,23 @@ bool Verify(TRuvolt& link, const std::string& logFolder) {
   std::printf("verified\n");
   return true;
 }
+
+}  // namespace
+
+bool VerifyAndRecordWrite(const CliContext& ctx, TRuvolt& link, const char* command,
+                          const std::string& logFolder, bool verify,
+                          std::optional<bool>& verified) {
+  // WriteConfiguration asked the version in this connection.
+  const std::string firmware = FirmwareText(link.Version.Major, link.Version.Minor);
+  std::optional<TDeviceConfig> stored;
+  if (verify) verified = Verify(link, command, logFolder, stored);
+  bool recorded = RecordHistory(ctx, link, HistoryAction::Write, link.Config, firmware, verified);
+  if (stored)
+    recorded &= RecordHistory(ctx, link, HistoryAction::VerifyFailed, *stored, firmware, false);
+  return recorded;
+}
+
+namespace {
 
 int RunWrite(CliContext& ctx) {
   const auto args = ParseTransferArgs(
@@ -61,16 +84,19 @@ int RunWrite(CliContext& ctx) {
   const bool verify = !HasFlag(*args, "--no-verify") &&
                       (HasFlag(*args, "--verify") || VerifyAfterWriteFromSettings());
   std::optional<bool> verified;
+  bool recorded = true;
   const int status =
       RunDeviceCommand(ctx, link, *args, "write", protocol::TransferBlockSize, "config_write.txt",
                        [&](IProgress& progress, ILogLines& lines) {
                          if (!link.WriteConfiguration(progress, lines, args->logFolder))
                            return false;
-                         if (verify) verified = Verify(link, args->logFolder);
-                         RecordHistory(link, HistoryAction::Write, verified);
+                         recorded = VerifyAndRecordWrite(ctx, link, "write", args->logFolder,
+                                                         verify, verified);
                          return true;
                        });
-  return status == ExitOk && verified == false ? ExitFailed : status;
+  if (status != ExitOk) return status;
+  if (verified == false) return ExitFailed;
+  return recorded ? ExitOk : ExitNotRecorded;
 }
 
 const RegisterCommand reg({"write",

@@ -147,7 +147,9 @@ TRuvolt::DescribeDifferences TMainForm::DifferenceDescriber() {
 }
 
 void TMainForm::Verlauf1Click() {
-  const DeviceHistory history(HistoryFolder(tmpDir_), HistoryLimitFromSettings());
+  std::string notice;
+  const DeviceHistory history = UserHistory(tmpDir_, &notice);
+  if (!notice.empty()) MessageBox(notice, "Varnex - Information", MsgIcon::Information);
   TVerlauf_Form form(
       history,
       [this] {

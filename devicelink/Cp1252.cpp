@@ -97,6 +97,13 @@ std::string ValidUtf8(std::string_view text) {
   return out;
 }
 
+size_t Utf8Prefix(std::string_view text) {
+  size_t pos = 0;
+  for (size_t start = 0; start < text.size(); start = pos)
+    if (!NextCodePoint(text, pos)) return start;
+  return text.size();
+}
+
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

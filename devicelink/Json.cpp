@@ -1,5 +1,6 @@
 #include "Json.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -122,8 +123,16 @@ class JsonParser {
   explicit JsonParser(std::string_view text) : text_(text) {}
 
   std::optional<JsonValue> Document(std::string* errorText) {
-    auto value = Value(0);
-    if (value) {
+    // JSON text is UTF-8; a stray byte would be handed on into names and values.
+    const size_t wellFormed = Utf8Prefix(text_);
+    std::optional<JsonValue> value;
+    if (wellFormed < text_.size()) {
+      pos_ = wellFormed;
+      value = Fail("a byte that is not UTF-8");
+    } else {
+      value = Value(0);
+    }
+    if (value && wellFormed == text_.size()) {
       SkipBlanks();
       if (pos_ != text_.size()) value = Fail("unexpected text after the value");
     }
@@ -315,6 +324,29 @@ class JsonParser {
   size_t pos_ = 0;
   std::string error_;
 };
+
+bool ReadJsonInput(std::FILE* in, const std::string& what, std::string& text,
+                   std::string* errorText) {
+  text.clear();
+  char buffer[65536];
+  while (text.size() <= MaxJsonInput) {
+    const size_t n =
+        std::fread(buffer, 1, std::min(sizeof buffer, MaxJsonInput + 1 - text.size()), in);
+    if (n == 0) break;
+    text.append(buffer, n);
+  }
+  if (text.size() > MaxJsonInput) {
+    if (errorText)
+      *errorText = what + " is larger than 1 MiB (the fields of a record are a few kilobytes)";
+    text.clear();
+    return false;
+  }
+  if (std::ferror(in)) {
+    if (errorText) *errorText = what + ": " + ErrnoText(errno);
+    return false;
+  }
+  return true;
+}
 
 std::optional<JsonValue> ParseJson(std::string_view text, std::string* errorText) {
   return JsonParser(text).Document(errorText);

@@ -2,6 +2,8 @@
 // kept as the text they were written as; objects keep their member order.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +55,14 @@ class JsonValue {
 // Parses one JSON value (RFC 8259; whitespace around it allowed). Nothing, with the reason and
 // position in errorText, when the text is not JSON.
 std::optional<JsonValue> ParseJson(std::string_view text, std::string* errorText = nullptr);
+
+// JSON input (a record's fields are a few kilobytes) is read up to this size and no further.
+constexpr size_t MaxJsonInput = 1 << 20;
+
+// Reads the whole of `in` into text, stopping at MaxJsonInput bytes: false, with errorText
+// naming `what` and the limit, when there is more or it cannot be read.
+bool ReadJsonInput(std::FILE* in, const std::string& what, std::string& text,
+                   std::string* errorText = nullptr);
 
 // A JSON string literal with its quotes.
 std::string JsonQuote(std::string_view utf8);

@@ -104,12 +104,13 @@ class TRuvolt {
   // Reads the configuration back as ReadConfiguration does and compares it byte for byte with
   // `sent`. Appends VerifiedLine, or a failure line followed by the first MaxShownDifferences
   // lines of `describe` (byte offsets when empty); those lines also go to `report`. Config holds
-  // `sent` again afterwards; the lines are saved to "config_write.txt" once more, so that the
-  // write's log ends with the check.
+  // `sent` again afterwards (`stored` gets what was read back); the lines are saved to
+  // "config_write.txt" once more, so that the write's log ends with the check.
   VerifyResult VerifyConfiguration(const TDeviceConfig& sent, IProgress& progress, ILogLines& lines,
                                    const std::string& logFolder,
                                    const DescribeDifferences& describe = {},
-                                   std::vector<std::string>* report = nullptr);
+                                   std::vector<std::string>* report = nullptr,
+                                   TDeviceConfig* stored = nullptr);
   static constexpr const char* VerifiedLine =
       "Geprüft: die Konfiguration im Varnex stimmt überein.";
   static constexpr const char* VerifyDiffersLine =

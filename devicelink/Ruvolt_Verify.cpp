@@ -22,7 +22,8 @@ std::vector<std::string> ByteDifferences(const TDeviceConfig& sent, const TDevic
 TRuvolt::VerifyResult TRuvolt::VerifyConfiguration(const TDeviceConfig& sent, IProgress& progress,
                                                    ILogLines& lines, const std::string& logFolder,
                                                    const DescribeDifferences& describe,
-                                                   std::vector<std::string>* report) {
+                                                   std::vector<std::string>* report,
+                                                   TDeviceConfig* stored) {
   std::vector<std::string> added;
   VerifyResult result = VerifyResult::Equal;
   if (!ReadConfiguration(progress, lines, logFolder)) {
@@ -39,6 +40,7 @@ TRuvolt::VerifyResult TRuvolt::VerifyConfiguration(const TDeviceConfig& sent, IP
     if (differences.size() > shown)
       added.push_back("… und " + std::to_string(differences.size() - shown) + " weitere");
   }
+  if (stored && result == VerifyResult::Differs) *stored = Config;
   Config = sent;
   for (const auto& line : added) lines.Add(line);
   if (report) *report = added;

@@ -18,6 +18,7 @@ trap cleanup EXIT
 # A program folder, settings and port map of this run's own, so that nothing of the user's is
 # touched and the history shows only this run.
 export VARNEX_HOME="$work/home" XDG_CONFIG_HOME="$work/config" VARNEX_PORTMAP="$work/ports.conf"
+export XDG_STATE_HOME="$work/state"
 mkdir -p "$VARNEX_HOME"
 cp "$bin/varnex_sprache_standard.ini" "$VARNEX_HOME/"
 

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 corpus="${1:?usage: $0 CORPUS}"
-for t in receive catalogue config report dtmf alarmlog flash wav; do mkdir -p "$corpus/$t"; done
+for t in receive catalogue config report dtmf alarmlog flash wav json history fields plausibility \
+  compare; do mkdir -p "$corpus/$t"; done
 
 # Writes the bytes given as hex pairs to a file.
 hex() { local file="$1"; shift; printf '%b' "$(printf '\\x%s' "$@")" >"$file"; }
@@ -58,4 +59,23 @@ ls -S data/tmp/wav/*.wav | tail -n 3 | while read -r f; do cp "$f" "$corpus/wav/
 
 # flash: the test catalogues too.
 find tests -name '*.ini' -exec cp {} "$corpus/flash/" \;
+# json: objects of fields as set --json takes them, escapes and nesting.
+printf '{"msn": "4711", "ring_time": 30, "admins[0].name": "M\\u00fcller", "pbx.mode": true}' \
+  >"$corpus/json/fields.json"
+printf '[1.5e3, -0, "\\ud83d\\ude00", null, {"a": [[]]}]' >"$corpus/json/mixed.json"
+
+# history: an index with a torn last line, CR LF, and lines naming the index and a path.
+printf '2026-01-01 10:00:00\tread\t2.5\tCOM3\t20260101-100000-read.vnx\t4711\t-\n%b\r\n%b' \
+  '2026-01-01 10:01:00\twrite\t2.5\t/dev/ttyUSB0\tindex.txt\t4711\tyes' \
+  '2026-01-01 10:02:00\tverify-failed\t2.5\tCOM3\t../x.vnx\t47' >"$corpus/history/index.txt"
+
+# fields, plausibility and compare: the records, with assignments or byte changes behind them.
+for f in "$c"/*.vnx; do
+  n="$(basename "$f" .vnx)"
+  { cat "$f"; printf '\x00msn=4711\nadmins[0].name=Anna\nring_time=300\n'; } >"$corpus/fields/$n"
+  { cat "$f"; printf '\x01{"inputs[0].calls[0].name": "B", "outputs[1].msn": "4711"}'; } \
+    >"$corpus/fields/$n-json"
+  cp "$f" "$corpus/plausibility/"
+  { cat "$f"; printf '\x10\x00\x35\x1f\x01\x00'; } >"$corpus/compare/$n"
+done
 echo "seeds in $corpus"

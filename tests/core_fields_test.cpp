@@ -432,6 +432,7 @@ TEST(CliFields, UnwritableFilesAreToldAndKept) {
   ASSERT_EQ(mkdir(dir.File("Brelmo").c_str(), 0755), 0);
   run = RunCommand(asNobody + "env XDG_CONFIG_HOME=" + dir.Path() + " " + Ctl("settings ComPort=2"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("cannot write " + dir.File("Brelmo/Varnex.conf")), std::string::npos)
+  // QSettings' lock file beside the settings cannot be made there either.
+  EXPECT_NE(run.err.find("cannot lock " + dir.File("Brelmo/Varnex.conf.lock")), std::string::npos)
       << run.err;
 }

@@ -3,6 +3,7 @@
 
 #include "DtmfCommands.h"
 #include "IniFile.h"
+#include "Json.h"
 #include "TestPaths.h"
 #include "WavDecoder.h"
 #include "misc_functions.h"
@@ -67,4 +68,23 @@ TEST(FuzzFindings, FloatWavWithNanDecodesToSilence) {
   PcmSound sound;
   ASSERT_TRUE(DecodeWav("RIFF" + le32(body.size()) + body, sound));
   EXPECT_EQ(sound.samples, (std::vector<int16_t>{0, 0, 32767, -32768, 16384}));
+}
+
+// A member name with a byte that is no UTF-8 was taken and written out again as it was: JSON
+// text is UTF-8, so such input is refused where the byte stands.
+TEST(FuzzFindings, JsonWithAByteThatIsNotUtf8IsRefused) {
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"{\"msn\": \"4711\",\n \"\x9A\": true}", "a byte that is not UTF-8 at line 2, column 3"},
+      {"\"ab\xC3\"", "a byte that is not UTF-8 at line 1, column 4"},
+      {"[\"\xED\xA0\x80\"]", "a byte that is not UTF-8 at line 1, column 3"},  // a surrogate
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseJson(c.text, &error)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_TRUE(ParseJson("{\"name\": \"M\xC3\xBCller \xF0\x9F\x94\x94\"}"));
 }

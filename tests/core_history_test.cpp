@@ -132,7 +132,8 @@ TEST(History, SettingsValues) {
   EXPECT_TRUE(VerifyAfterWriteFromSettings());
 }
 
-// Root may write anywhere, so the refusal is seen as "nobody" in a child process.
+// Root may write anywhere, so the refusal is seen as "nobody" in a child process: another user's
+// history is neither read nor written.
 TEST(History, AFolderTheUserMayNotWriteIsToldAndLeftAlone) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
   TempDir dir;
@@ -148,9 +149,217 @@ TEST(History, AFolderTheUserMayNotWriteIsToldAndLeftAlone) {
            std::to_string(history.Events().size()) + "|" + error;
   });
   ASSERT_TRUE(report);
-  EXPECT_EQ(report->rfind("refused|1|Verlauf: " + folder, 0), 0u) << *report;
+  EXPECT_EQ(report->rfind("refused|0|Verlauf: " + folder, 0), 0u) << *report;
   EXPECT_TRUE(Contains(*report, "Permission denied")) << *report;
   EXPECT_EQ(FileNames(folder).size(), 3u) << "a record, the index and its lock: nothing more";
+}
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::string bytes;
+  ReadFileBytes(path, bytes);
+  return bytes;
+}
+
+void Spit(const std::string& path, const std::string& bytes) {
+  ASSERT_TRUE(WriteFileAtomic(path, bytes)) << path;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  lstat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+}  // namespace
+
+TEST(History, IsTheUsersOwnUnderTheStateHome) {
+  TempDir dir;
+  {
+    ScopedEnv state("XDG_STATE_HOME", dir.File("state").c_str()), home("HOME", dir.Path().c_str());
+    EXPECT_EQ(HistoryFolder(), dir.File("state/varnex/history/"));
+  }
+  for (const char* state : {static_cast<const char*>(nullptr), "", "relative/state"}) {
+    ScopedEnv xdg("XDG_STATE_HOME", state), home("HOME", dir.Path().c_str());
+    EXPECT_EQ(HistoryFolder(), dir.File(".local/state/varnex/history/")) << (state ? state : "-");
+  }
+  ScopedEnv state("XDG_STATE_HOME", dir.File("state").c_str());
+  const std::string folder = HistoryFolder();
+  ASSERT_TRUE(DeviceHistory(folder, 0).Record(HistoryAction::Read, WithMsn("1"), "", "COM1", {}));
+  EXPECT_EQ(ModeOf(folder), 0700u);
+  for (const auto& name : FileNames(folder)) EXPECT_EQ(ModeOf(folder + name), 0600u) << name;
+
+  // An index left 0644 by an older version is made private with the next event.
+  ASSERT_EQ(chmod((folder + DeviceHistory::IndexName).c_str(), 0644), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  ASSERT_TRUE(DeviceHistory(folder, 0).Record(HistoryAction::Read, WithMsn("2"), "", "COM1", {}));
+  EXPECT_EQ(ModeOf(folder + DeviceHistory::IndexName), 0600u);
+  EXPECT_EQ(ModeOf(folder), 0700u);
+}
+
+// A crash or a full disk in the middle of an append, index lines from Windows, and hand-edited
+// lines: nothing recorded before is lost, nothing outside the history's own files is removed.
+TEST(History, TornAndForeignIndexLinesLoseNothing) {
+  TempDir dir;
+  const std::string folder = dir.File("history/");
+  const std::string index = folder + DeviceHistory::IndexName;
+  DeviceHistory history(folder, 0);
+  ASSERT_TRUE(history.Record(HistoryAction::Read, WithMsn("1"), "2.5", "COM1", {}));
+  ASSERT_TRUE(history.Record(HistoryAction::Write, WithMsn("2"), "2.5", "COM1", true));
+
+  Spit(index, Slurp(index) + "2026-01-01 00:00:00\tread\t2.5\tCO");  // torn last line
+  ASSERT_TRUE(history.Record(HistoryAction::Read, WithMsn("3"), "2.5", "COM1", {}));
+  auto events = history.Events();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[2].msn, "3") << "the event after a torn line is not swallowed";
+
+  std::string crlf;
+  for (char c : Slurp(index)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Spit(index, crlf);
+  const auto again = history.Events();
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_EQ(again[1].verified, std::optional<bool>(true)) << "CR LF reads like LF";
+  TDeviceConfig loaded;
+  EXPECT_TRUE(history.Load(again[2], loaded));
+
+  // Dropped lines that name the index, its lock, a file of the user, a file outside the folder,
+  // or a record that a kept line names too: only the history's own unnamed record goes.
+  const std::string oldFile = "20200101-000000-read.vnx";
+  Spit(folder + oldFile, std::string(ConfigSize, '\0'));
+  Spit(folder + "notes.vnx", "mine");
+  Spit(dir.File("outside.vnx"), "mine");
+  const std::string shared = again[0].fileName;
+  std::string head;
+  for (const std::string& name :
+       {std::string(DeviceHistory::IndexName), std::string(DeviceHistory::LockName),
+        std::string("notes.vnx"), std::string("../outside.vnx"), shared, oldFile})
+    head += "2020-01-01 00:00:00\tread\t\tCOM1\t" + name + "\t1\t-\n";
+  Spit(index, head + Slurp(index));
+  for (int i = 4; i <= 200; ++i)
+    ASSERT_TRUE(history.Record(HistoryAction::Read, WithMsn(std::to_string(i)), "", "COM1", {}));
+  events = history.Events();
+  ASSERT_EQ(events.size(), 200u);
+  EXPECT_EQ(events.front().fileName, shared);
+  for (const char* name : {DeviceHistory::IndexName, DeviceHistory::LockName, "notes.vnx"})
+    EXPECT_TRUE(std::filesystem::exists(folder + name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("outside.vnx")));
+  EXPECT_TRUE(std::filesystem::exists(folder + shared));
+  EXPECT_FALSE(std::filesystem::exists(folder + oldFile));
+  for (const auto& e : events) EXPECT_TRUE(history.Load(e, loaded)) << e.fileName;
+}
+
+TEST(History, NothingIsFollowedThroughALink) {
+  TempDir dir;
+  const std::string folder = dir.File("history/");
+  DeviceHistory history(folder, 0);
+  ASSERT_TRUE(history.Record(HistoryAction::Read, WithMsn("1"), "", "COM1", {}));
+  const std::string before = Slurp(folder + DeviceHistory::IndexName);
+  Spit(dir.File("elsewhere"), "precious\n");
+  for (const char* name : {DeviceHistory::IndexName, DeviceHistory::LockName}) {
+    SCOPED_TRACE(name);
+    const std::string path = folder + name;
+    ASSERT_EQ(rename(path.c_str(), dir.File("saved").c_str()), 0);
+    ASSERT_EQ(symlink(dir.File("elsewhere").c_str(), path.c_str()), 0);
+    std::string error;
+    EXPECT_FALSE(history.Record(HistoryAction::Read, WithMsn("2"), "", "COM1", {}, &error));
+    EXPECT_TRUE(Contains(error, path)) << error;
+    EXPECT_EQ(Slurp(dir.File("elsewhere")), "precious\n");
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(rename(dir.File("saved").c_str(), path.c_str()), 0);
+  }
+  EXPECT_EQ(history.Events().size(), 1u);
+  EXPECT_EQ(FileNames(folder).size(), 3u) << "no record left without its line";
+
+  // The folder itself a link: refused, the target untouched.
+  ASSERT_TRUE(std::filesystem::create_directory(dir.File("target")));
+  ASSERT_EQ(symlink(dir.File("target").c_str(), dir.File("linked").c_str()), 0);
+  std::string error;
+  EXPECT_FALSE(DeviceHistory(dir.File("linked/"), 0)
+                   .Record(HistoryAction::Read, WithMsn("3"), "", "COM1", {}, &error));
+  EXPECT_TRUE(Contains(error, dir.File("linked/"))) << error;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("target")));
+  EXPECT_EQ(Slurp(folder + DeviceHistory::IndexName), before);
+}
+
+TEST(History, AFullDiskIsToldAndKeepsWhatWasRecorded) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  TempDir dir;
+  const std::string mountPoint = dir.File("small");
+  ASSERT_TRUE(std::filesystem::create_directory(mountPoint));
+  if (RunCommand("mount -t tmpfs -o size=64k tmpfs " + mountPoint).status != 0)
+    GTEST_SKIP() << "this machine cannot mount a tmpfs here";
+  {
+    DeviceHistory history(mountPoint + "/history/", 0);
+    std::string error;
+    size_t recorded = 0;
+    while (recorded < 100 && history.Record(HistoryAction::Read, WithMsn(std::to_string(recorded)),
+                                            "", "COM1", {}, &error))
+      ++recorded;
+    EXPECT_LT(recorded, 100u);
+    EXPECT_TRUE(Contains(error, "No space left")) << error;
+    const auto events = history.Events();
+    EXPECT_EQ(events.size(), recorded);
+    TDeviceConfig loaded;
+    for (const auto& e : events) EXPECT_TRUE(history.Load(e, loaded)) << e.fileName;
+    EXPECT_EQ(FileNames(mountPoint + "/history/").size(), recorded + 2)
+        << "no half-written record left behind";
+  }
+  EXPECT_EQ(RunCommand("umount " + mountPoint).status, 0);
+}
+
+// The history of older versions (the program folder's tmp/history/) is taken in once; when the
+// old folder belongs to root (one `sudo varnexctl read`), the user is told and the action goes on.
+TEST(History, AnOldHistoryIsTakenOverOnce) {
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const std::string tmp = dir.File("program/tmp/"), old = tmp + "history/";
+  const auto makeOld = [&] {
+    DeviceHistory legacy(old, 0);
+    ASSERT_TRUE(legacy.Record(HistoryAction::Read, WithMsn("1"), "2.4", "COM1", {}));
+    ASSERT_TRUE(legacy.Record(HistoryAction::Write, WithMsn("2"), "2.4", "COM1", true));
+  };
+  makeOld();
+  {
+    ScopedEnv state("XDG_STATE_HOME", dir.File("state").c_str());
+    DeviceHistory mine(HistoryFolder(), 0);
+    ASSERT_TRUE(mine.Record(HistoryAction::Read, WithMsn("3"), "2.5", "COM1", {}));
+    std::string notice = "unset";
+    auto history = UserHistory(tmp, &notice);
+    EXPECT_EQ(notice, "");
+    auto events = history.Events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].msn, "1") << "the old events come first";
+    EXPECT_EQ(events[2].msn, "3");
+    TDeviceConfig loaded;
+    for (const auto& e : events) EXPECT_TRUE(history.Load(e, loaded));
+    EXPECT_FALSE(std::filesystem::exists(old)) << "the old folder is gone";
+    makeOld();  // a second old history under the same name is not taken again
+    EXPECT_EQ(UserHistory(tmp, &notice).Events().size(), 3u);
+    EXPECT_EQ(notice, "");
+  }
+  if (geteuid() != 0) return;
+  std::filesystem::remove_all(old);
+  makeOld();
+  for (const std::string& folder : {dir.File("program"), tmp, old})
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  for (const auto& name : FileNames(old)) ASSERT_EQ(chmod((old + name).c_str(), 0644), 0);
+  const std::string state = dir.File("nobody-state");
+  ASSERT_TRUE(std::filesystem::create_directory(state));
+  ASSERT_EQ(chmod(state.c_str(), 0777), 0);
+  const auto report = RunAsNobody([&] {
+    ScopedEnv xdg("XDG_STATE_HOME", state.c_str());
+    std::string first, second;
+    auto history = UserHistory(tmp, &first);
+    const bool recorded =
+        history.Record(HistoryAction::Read, WithMsn("4"), "2.5", "COM1", {}, nullptr);
+    const size_t events = UserHistory(tmp, &second).Events().size();
+    return std::to_string(recorded) + "|" + std::to_string(events) + "|" + second + "|" + first;
+  });
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->rfind("1|3||Der alte Verlauf in " + old, 0), 0u) << *report;
+  EXPECT_TRUE(Contains(*report, "bleibt stehen")) << *report;
+  EXPECT_EQ(FileNames(old).size(), 4u) << "root's old folder is left as it was";
 }
 
 TEST(Verify, AByteStoredDifferentlyIsNamedInWords) {
@@ -206,8 +415,9 @@ namespace {
 struct CliRig {
   explicit CliRig(sim::SimOptions options = {}) : sim(std::move(options)) {}
   CommandResult Run(const std::string& args) {
-    return RunCommand("VARNEX_HOME=" + home.Path() + " " + ProgramPath("varnexctl") + " --device " +
-                      sim.Server().TerminalPath() + " " + args);
+    return RunCommand("VARNEX_HOME=" + home.Path() + " XDG_STATE_HOME=" + state + " " +
+                      ProgramPath("varnexctl") + " --device " + sim.Server().TerminalPath() + " " +
+                      args);
   }
   std::string File(const std::string& name, const TDeviceConfig& config) {
     WriteFileAtomic(files.File(name),
@@ -220,9 +430,10 @@ struct CliRig {
       reads += !r.empty() && r[0] == 0x03;
     return reads;
   }
-  DeviceHistory History() { return DeviceHistory(home.File("tmp/history/"), 0); }
+  DeviceHistory History() { return DeviceHistory(home.File("state/varnex/history/"), 0); }
 
   TempDir home, files;
+  std::string state = home.File("state");
   SimFixture sim;
 };
 
@@ -248,12 +459,21 @@ TEST(CliVerify, WriteIsCheckedUnlessTurnedOffAndRecorded) {
   EXPECT_EQ(rig.ReadRequests(), 12u) << "no read-back without the check";
   EXPECT_FALSE(Contains(unchecked.out, "Verifying"));
 
+  // The read-back that differs is an event of its own beside what was sent.
   const auto events = rig.History().Events();
-  ASSERT_EQ(events.size(), 2u);
+  ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].verified, std::optional<bool>(false));
-  EXPECT_EQ(events[1].verified, std::nullopt);
+  EXPECT_EQ(events[1].action, HistoryAction::VerifyFailed);
+  EXPECT_EQ(events[2].verified, std::nullopt);
   EXPECT_EQ(events[0].firmware, "2.5");
   EXPECT_EQ(events[0].msn, "123456789012345");
+  EXPECT_EQ(events[0].port, rig.sim.Server().TerminalPath()) << "--device: the node's path";
+  TDeviceConfig sent, stored;
+  ASSERT_TRUE(rig.History().Load(events[0], sent));
+  ASSERT_TRUE(rig.History().Load(events[1], stored));
+  EXPECT_TRUE(sent == FullConfig());
+  EXPECT_TRUE(stored == rig.sim.Device([](sim::SimDevice& d) { return d.StoredConfig(); }));
+  EXPECT_FALSE(stored == sent);
 }
 
 TEST(CliHistory, ReadsAreListedAndCanBeSavedAgain) {
@@ -283,6 +503,27 @@ TEST(CliHistory, ReadsAreListedAndCanBeSavedAgain) {
   EXPECT_TRUE(again == std::string(sent.Bytes.begin(), sent.Bytes.end()));
   for (const char* bad : {"--get 3 x.vnx", "--get 0 x.vnx", "--get two x.vnx", "--get 1"})
     EXPECT_EQ(rig.Run(std::string("history ") + bad).status, 2) << bad;
+}
+
+// A read or write that cannot be recorded has still happened: its file is saved, and the
+// warning and exit status 5 say that only the history lacks it.
+TEST(CliHistory, AnEventThatCannotBeRecordedIsToldWithItsOwnStatus) {
+  CliRig rig;
+  ASSERT_EQ(rig.Run("read " + rig.files.File("first.vnx")).status, 0);
+  const auto events = rig.History().Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].firmware, "2.5") << "the version the device reported in that connection";
+  EXPECT_EQ(events[0].port, rig.sim.Server().TerminalPath());
+
+  rig.state = rig.files.File("state-is-a-file");
+  ASSERT_TRUE(WriteFileAtomic(rig.state, "x"));
+  const auto read = rig.Run("read " + rig.files.File("out.vnx"));
+  EXPECT_EQ(read.status, 5) << read.err;
+  EXPECT_TRUE(Contains(read.err, "warning: not recorded in the history")) << read.err;
+  EXPECT_TRUE(std::filesystem::exists(rig.files.File("out.vnx")));
+  const auto write = rig.Run("write " + rig.files.File("out.vnx") + " --force");
+  EXPECT_EQ(write.status, 5) << write.err;
+  EXPECT_TRUE(Contains(write.out, "verified")) << write.out;
 }
 
 TEST(CliDiff, ExitStatusSaysEqualDifferentOrBad) {

@@ -469,8 +469,9 @@ bool Ttransfer_form::RunUpdate() {
   // Only a configuration that came from the device may stand in its backup.
   if (read && !link_.SaveConfig(folder + DeviceBackupName, &error, FilePrivacy::Private))
     lines_->Add(error);
-  RecordHistory(HistoryAction::BackupProgram, before, std::nullopt);
-  if (read) RecordHistory(HistoryAction::BackupDevice, link_.Config, std::nullopt);
+  const std::string firmware = read ? ReportedFirmware(link_) : std::string();
+  RecordHistory(HistoryAction::BackupProgram, before, firmware, std::nullopt);
+  if (read) RecordHistory(HistoryAction::BackupDevice, link_.Config, firmware, std::nullopt);
   lines_->Add("");
 
   Timer2->start();
@@ -529,21 +530,28 @@ void Ttransfer_form::RunRead() {
   writeSucceeded_ =
       Guarded([&] { return link_.ReadConfiguration(*progress_, *lines_, host_.TmpDir()); },
               MsgFaultReading, false);
-  if (writeSucceeded_) RecordHistory(HistoryAction::Read, link_.Config, std::nullopt);
+  if (writeSucceeded_)
+    RecordHistory(HistoryAction::Read, link_.Config, ReportedFirmware(link_), std::nullopt);
 }
 
 bool Ttransfer_form::VerifyAndRecord() {
   const TDeviceConfig sent = link_.Config;
+  // WriteConfiguration asked the version in this connection.
+  const std::string firmware = FirmwareText(link_.Version.Major, link_.Version.Minor);
   std::optional<bool> verified;
+  std::optional<TDeviceConfig> stored;
   if (VerifyAfterWriteFromSettings()) {
     lines_->Add(Text(MsgVerifying));
     BeginPhase(MsgPhaseVerify);
     std::vector<std::string> report;
     verified = Guarded(
         [&] {
-          return link_.VerifyConfiguration(sent, *progress_, *lines_, host_.TmpDir(),
-                                           host_.DifferenceDescriber(),
-                                           &report) == TRuvolt::VerifyResult::Equal;
+          TDeviceConfig readBack;
+          const auto result =
+              link_.VerifyConfiguration(sent, *progress_, *lines_, host_.TmpDir(),
+                                        host_.DifferenceDescriber(), &report, &readBack);
+          if (result == TRuvolt::VerifyResult::Differs) stored = readBack;
+          return result == TRuvolt::VerifyResult::Equal;
         },
         MsgFaultWriting, false);
     link_.Config = sent;
@@ -553,17 +561,22 @@ bool Ttransfer_form::VerifyAndRecord() {
       MessageBox(text, "Varnex - Error", MsgIcon::Error);
     }
   }
-  RecordHistory(HistoryAction::Write, sent, verified);
+  RecordHistory(HistoryAction::Write, sent, firmware, verified);
+  if (stored) RecordHistory(HistoryAction::VerifyFailed, *stored, firmware, false);
   return verified.value_or(true);
 }
 
 void Ttransfer_form::RecordHistory(HistoryAction action, const TDeviceConfig& config,
-                                   std::optional<bool> verified) {
-  std::string error;
-  DeviceHistory history(HistoryFolder(host_.TmpDir()), HistoryLimitFromSettings());
-  if (!history.Record(action, config, FirmwareText(link_.Version.Major, link_.Version.Minor),
-                      "COM" + std::to_string(link_.Port.PortNumber), verified, &error))
-    lines_->Add(error);
+                                   const std::string& firmware, std::optional<bool> verified) {
+  std::string notice, error;
+  DeviceHistory history = UserHistory(host_.TmpDir(), &notice);
+  if (!notice.empty()) lines_->Add(notice);
+  if (history.Record(action, config, firmware, "COM" + std::to_string(link_.Port.PortNumber),
+                     verified, &error))
+    return;
+  const std::string text = "Nicht im Verlauf festgehalten: " + error;
+  lines_->Add(text);
+  MessageBox(text, "Varnex - Warning", MsgIcon::Warning);
 }
 
 bool Ttransfer_form::Guarded(const std::function<bool()>& operation, const MessageTable& fault,

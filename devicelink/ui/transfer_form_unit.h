@@ -156,7 +156,9 @@ class Ttransfer_form : public QDialog {
   // so in the memo (and a box when it differs), and records the write in the history. True
   // when the device holds what was written, or when no check was asked for.
   bool VerifyAndRecord();
-  void RecordHistory(HistoryAction action, const TDeviceConfig& config,
+  // Records an event with the firmware version the device reported in this connection; a
+  // failure is told in the memo and a box (the device action itself has happened).
+  void RecordHistory(HistoryAction action, const TDeviceConfig& config, const std::string& firmware,
                      std::optional<bool> verified);
   // Runs one device operation; an exception inside it is logged (and, with showBox, shown) with
   // the fault text and the system's error code, and counts as a failure.

@@ -56,6 +56,7 @@ class ConfiguratorRig {
     QSettings("Brelmo", "Varnex").clear();
     qputenv("VARNEX_HOME", QByteArray::fromStdString(home.Path()));
     qputenv("VARNEX_PORTMAP", QByteArray::fromStdString(home.File("ports.conf")));
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(home.File("state")));
     if (withIni) {
       for (const char* name : {DefaultLanguageIniName, "dtmf_commands_standart.ini"})
         std::filesystem::copy_file(ProgramPath(name), home.File(name));
@@ -65,6 +66,7 @@ class ConfiguratorRig {
     form.reset();
     qunsetenv("VARNEX_HOME");
     qunsetenv("VARNEX_PORTMAP");
+    qunsetenv("XDG_STATE_HOME");
   }
 
   // The shipped prompts' WAV copies, for windows that add or play prompts.

@@ -43,7 +43,7 @@ class GuiHistoryTest : public QObject {
     const std::string start = rig.FileWith("start.vnx", Record("0815"));
     TMainForm& form = rig.StartShown({Q(start)});
     QVERIFY(form.Link().Config == form.SavedConfig());
-    DeviceHistory history(HistoryFolder(rig.Tmp()), 0);
+    DeviceHistory history(HistoryFolder(), 0);
     QVERIFY(history.Record(HistoryAction::Read, Record("4711"), "2.5", "COM3", {}));
     QVERIFY(history.Record(HistoryAction::Write, Record("4712"), "2.5", "COM3", true));
     const HistoryEvent readEvent = history.Events()[0];

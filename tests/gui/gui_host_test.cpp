@@ -105,9 +105,12 @@ class GuiHostTest : public QObject {
     QCOMPARE(Q(ini.FilePath(SettingsScope::Application)), dir_.path() + "/Brelmo/Varnex.conf");
     QCOMPARE(Q(ini.FilePath(SettingsScope::Organisation)), dir_.path() + "/Brelmo.conf");
     QVERIFY(QFile::exists(dir_.path() + "/Brelmo.conf"));
-    // A value QSettings reads as a list or a variant is no string to either side.
+    // A value QSettings reads as a list has no text of its own to either side.
     QSettings("Brelmo", "Varnex").setValue("InstallPath", QStringList{"x", "y"});
-    QVERIFY(!ini.ReadString(SettingsScope::Application, "InstallPath").has_value());
+    QCOMPARE(ini.ReadString(SettingsScope::Application, "InstallPath"),
+             std::optional<std::string>(""));
+    QCOMPARE(qt.ReadString(SettingsScope::Application, "InstallPath"),
+             std::optional<std::string>(""));
   }
 
   // The input box asks in German, shows its whole prompt and hands back what was typed.

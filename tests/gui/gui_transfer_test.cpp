@@ -180,9 +180,7 @@ struct Rig {
     host.firmware = tmp.File("update.bin");
     WriteFileAtomic(host.firmware, bytes);
   }
-  std::vector<HistoryEvent> History() const {
-    return DeviceHistory(HistoryFolder(tmp.Path()), 0).Events();
-  }
+  std::vector<HistoryEvent> History() const { return DeviceHistory(HistoryFolder(), 0).Events(); }
   void Verify() {
     prompter.VerifyAllShown();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
@@ -190,6 +188,7 @@ struct Rig {
 
   TempDir deviceDir;
   TempDir tmp;
+  ScopedEnv state{"XDG_STATE_HOME", tmp.File("state").c_str()};
   SimFixture sim;
   TRuvolt link;
   TestHost host;
@@ -344,9 +343,17 @@ class GuiTransferTest : public QObject {
     QVERIFY(rig.link.Config == ProgramRecord);  // what was written, not what came back
     QVERIFY(rig.host.shown.back() == ProgramRecord);
 
+    // A read-back that differs is kept beside what was sent.
     const auto history = rig.History();
-    QCOMPARE(history.size(), size_t{1});
+    QCOMPARE(history.size(), size_t(verified == 0 ? 2 : 1));
     QCOMPARE(int(history[0].action), int(HistoryAction::Write));
+    if (verified == 0) {
+      QCOMPARE(int(history[1].action), int(HistoryAction::VerifyFailed));
+      TDeviceConfig readBack;
+      QVERIFY(DeviceHistory(HistoryFolder(), 0).Load(history[1], readBack));
+      QVERIFY(readBack == rig.Stored());
+      QVERIFY(!(readBack == ProgramRecord));
+    }
     QCOMPARE(history[0].msn, std::string("0815"));
     QCOMPARE(history[0].firmware, std::string("2.5"));
     QCOMPARE(history[0].port, "COM" + std::to_string(rig.sim.ComNumber()));
@@ -358,6 +365,7 @@ class GuiTransferTest : public QObject {
   void historyOfReadsAndUpdates() {
     Rig rig(UpdateTo(2, 6));
     rig.WriteFirmware(3);
+    rig.link.Version.Major = 9;  // a remembered version is not the device's
     QVERIFY(!rig.Run(Ttransfer_form::ModeRead));
     rig.link.Config = ProgramRecord;
     QVERIFY(!rig.Run(Ttransfer_form::ModeUpdate));
@@ -370,8 +378,22 @@ class GuiTransferTest : public QObject {
       QCOMPARE(int(history[i].action), int(actions[i]));
       QCOMPARE(history[i].msn, std::string(msns[i]));
     }
-    QCOMPARE(history[3].firmware, std::string("2.6"));
+    const char* firmware[] = {"2.5", "2.5", "2.5", "2.6"};
+    for (size_t i = 0; i < history.size(); ++i)
+      QCOMPARE(history[i].firmware, std::string(firmware[i]));
     QVERIFY(history[3].verified == std::optional<bool>(true));
+    rig.Verify();
+  }
+
+  // A read that cannot be recorded has still happened: the memo and a box say so.
+  void anEventThatCannotBeRecordedIsTold() {
+    Rig rig;
+    QVERIFY(WriteFileAtomic(rig.tmp.File("state"), "a file where the folder would be"));
+    rig.prompter.ExpectContaining(
+        "Nicht im Verlauf festgehalten: Verlauf: " + rig.tmp.File("state"), "Varnex - Warning");
+    QVERIFY(!rig.Run(Ttransfer_form::ModeRead));
+    QVERIFY(rig.form.WriteSucceeded());
+    QVERIFY(rig.Memo().contains("Nicht im Verlauf festgehalten"));
     rig.Verify();
   }
 
