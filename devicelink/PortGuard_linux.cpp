@@ -1,7 +1,6 @@
 // What keeps a port from being opened on Linux: consoles and UART nodes without hardware, and the
 // UUCP lock files other serial programs leave in the lock folder.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 
 #include "ComPort.h"
 #include "LinuxPaths.h"
+#include "Process.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -63,8 +63,6 @@ int LockPid(const std::string& file) {
   const long pid = std::strtol(text.c_str(), nullptr, 10);
   return pid > 0 && pid <= INT_MAX ? static_cast<int>(pid) : 0;
 }
-
-bool Alive(int pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
 std::string ProgramOf(int pid, const std::string& procRoot) {
   std::string program = ReadAttr(procRoot + "/" + std::to_string(pid) + "/comm");
@@ -130,7 +128,7 @@ std::string UucpLockHolder(const std::string& path, const PortDiscoveryRoots& ro
   if (access(file.c_str(), F_OK) != 0) return {};
   const int pid = LockPid(file);
   if (pid == getpid()) return {};  // our own; the descriptor lock decides between our ports
-  if (pid > 0 && Alive(pid)) return ProgramOf(pid, roots.proc);
+  if (pid > 0 && ProcessAlive(pid)) return ProgramOf(pid, roots.proc);
   unlink(file.c_str());  // stale: its process is gone (or it names none)
   return {};
 }
