@@ -34,11 +34,20 @@ ExitSignals::ExitSignals(std::function<void(int signal)> onSignal)
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int signal : Handled) sigaction(signal, &action, nullptr);
+  for (int signal : Handled) {
+    // A signal the starter ignores (nohup, a background job) stays ignored.
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 ExitSignals::~ExitSignals() {
-  for (int signal : Handled) std::signal(signal, SIG_DFL);
+  for (int signal : Handled) {
+    struct sigaction now {};
+    if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == OnSignal)
+      std::signal(signal, SIG_DFL);
+  }
   delete notifier_;
   for (int& end : pipeEnds) {
     if (end >= 0) close(end);
