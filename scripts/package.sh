@@ -14,5 +14,7 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DVARNEX_BUILD_TESTS=OFF \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(flags LDFLAGS)" \
   "$@" >/dev/null
 cmake --build "$dir"
-(cd "$dir" && rm -f ./*.deb && cpack -G DEB >/dev/null)
-ls "$PWD/$dir"/*.deb
+cd "$dir"
+rm -f ./*.deb
+cpack -G DEB >/dev/null
+ls "$PWD"/*.deb
