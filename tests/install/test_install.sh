@@ -150,10 +150,11 @@ for f in usr/bin/Varnex usr/share/varnex/varnex_sprache_standard.ini \
   [ -e "$root/$f" ] || fail "package lacks /$f"
 done
 # Built with Debian's hardening: stack protector, fortified functions, PIE, RELRO, immediate
-# binding.
+# binding. Debian 12's default flags have no control-flow protection (-fcf-protection), so
+# hardening-check is not asked for it.
 command -v hardening-check >/dev/null || fail "hardening-check (devscripts) is missing"
 for p in Varnex varnex_Flash_Creator zpt_diag varnexctl varnex_sim; do
-  out=$(hardening-check "$root/usr/bin/$p") || fail "hardening-check: $out"
+  out=$(hardening-check --nocfprotection "$root/usr/bin/$p") || fail "hardening-check: $out"
 done
 run_fresh "$work/home-deb" "$root/usr/bin/Varnex" --quit-after-start || fail "packaged Varnex"
 check_home "$work/home-deb" "$root/usr/share/varnex" "packaged Varnex"
