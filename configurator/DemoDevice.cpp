@@ -4,10 +4,17 @@
 #include <QElapsedTimer>
 
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <system_error>
 
+#include "Process.h"
 #include "QtHost.h"
+#include "misc_functions.h"
 
 namespace varnex {
 
@@ -15,6 +22,7 @@ namespace {
 
 constexpr int StartTimeoutMs = 5000;
 constexpr int StopTimeoutMs = 3000;
+constexpr const char* FolderPrefix = "varnex-demo-";
 
 }  // namespace
 
@@ -28,8 +36,10 @@ bool DemoDevice::Start(const std::string& simulator, std::string* errorText) {
     Stop();
     return false;
   };
+  RemoveLeftFolders(S(QDir::tempPath()));
   // QTemporaryDir makes it 0700 under a random name in the user's temporary folder.
-  folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/varnex-demo-XXXXXX");
+  folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/" + FolderPrefix +
+                                            QString::number(OwnProcessId()) + "-XXXXXX");
   if (!folder_->isValid()) return fail("no private folder: " + S(folder_->errorString()));
   const std::string portMapFile = PortMapFile();
   const std::string configFile = Folder() + "demo-device.zpt";
@@ -38,7 +48,8 @@ bool DemoDevice::Start(const std::string& simulator, std::string* errorText) {
   process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
   process_.start(Q(simulator),
                  {"--register", "--portmap", Q(portMapFile), "--config", Q(configFile),
-                  "--sample-config"});
+                  "--sample-config", "--firmware-length-file", Q(Folder() + "firmware-length"),
+                  "--firmware-out", Q(Folder() + "firmware.bin")});
   if (!process_.waitForStarted(StartTimeoutMs))
     return fail(simulator + ": " + S(process_.errorString()));
 
@@ -83,6 +94,38 @@ void DemoDevice::Stop() {
     }
   }
   folder_.reset();  // the simulator is gone: nothing writes into the folder any more
+}
+
+bool DemoDevice::AnnounceFirmware(const std::string& firmwareFile) {
+  if (Folder().empty()) return false;
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(firmwareFile, error);
+  return !error && WriteFileAtomic(Folder() + "firmware-length", std::to_string(bytes) + "\n");
+}
+
+int DemoDevice::RemoveLeftFolders(const std::string& tempFolder) {
+  namespace fs = std::filesystem;
+  const std::string prefix = FolderPrefix;
+  int removed = 0;
+  std::error_code error;
+  for (fs::directory_iterator it(tempFolder, error), end; !error && it != end;
+       it.increment(error)) {
+    // "varnex-demo-<PID>-XXXXXX"
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const size_t dash = name.find('-', prefix.size());
+    if (dash == std::string::npos || dash == prefix.size() || dash - prefix.size() > 9) continue;
+    const std::string pid = name.substr(prefix.size(), dash - prefix.size());
+    if (!std::all_of(pid.begin(), pid.end(), IsDigit) || ProcessAlive(std::stoi(pid))) continue;
+    // Only a real folder of this user: the temporary folder is shared, a link is not followed.
+    struct stat info {};
+    if (lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+      continue;
+    std::error_code gone;
+    fs::remove_all(it->path(), gone);
+    if (!gone) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace varnex

@@ -621,9 +621,11 @@ void TMainForm::FormShow() {
   IntEdit21->setFocus(Qt::OtherFocusReason);
 }
 
-void TMainForm::UseDemoPort(uint8_t comNumber) {
+void TMainForm::UseDemoPort(uint8_t comNumber,
+                            std::function<void(const std::string& firmwareFile)> beforeUpdate) {
   portBeforeDemo_ = link_.Port.PortNumber;
   demoPort_ = comNumber;
+  beforeDemoUpdate_ = std::move(beforeUpdate);
   link_.Port.PortNumber = comNumber;
 }
 
@@ -957,6 +959,8 @@ void TMainForm::FirmwareUpdate1Click() {
   const std::optional<std::string> chosen = Prompter().OpenFileName(request);
   if (!chosen) return;
   firmwareFile_ = *chosen;
+  if (beforeDemoUpdate_ && demoPort_ != 0 && link_.Port.PortNumber == demoPort_)
+    beforeDemoUpdate_(firmwareFile_);
   const std::string remembered = link_.ConfigFileName;
   transferForm_->Run(Ttransfer_form::ModeUpdate, true);
   link_.ConfigFileName = remembered;

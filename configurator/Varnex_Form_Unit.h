@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,8 +122,9 @@ class TMainForm : public QMainWindow, public ITransferHost {
   void SaveSettings();
 
   // Demo mode: the simulated device's port is used for this run, and the port the settings
-  // held is what they keep.
-  void UseDemoPort(uint8_t comNumber);
+  // held is what they keep. `beforeUpdate` gets the firmware file before an update on that port.
+  void UseDemoPort(uint8_t comNumber,
+                   std::function<void(const std::string& firmwareFile)> beforeUpdate = {});
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -218,6 +220,7 @@ class TMainForm : public QMainWindow, public ITransferHost {
   bool started_ = true;
   uint8_t demoPort_ = 0;
   uint8_t portBeforeDemo_ = 0;
+  std::function<void(const std::string&)> beforeDemoUpdate_;
 
   // Menu.
   QMenu* VarnexMenu;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "DemoDevice.h"
+#include "ExitSignals.h"
 #include "ProgramHome.h"
 #include "ProgramSwitches.h"
 #include "QtHost.h"
@@ -45,6 +46,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Varnex");
   QApplication::setOrganizationName("Brelmo");
+  // Matches packaging/de.brelmo.Varnex.desktop, so that Wayland finds the menu entry.
+  QGuiApplication::setDesktopFileName("de.brelmo.Varnex");
   // The program speaks German; so do Qt's own buttons and file dialogs where their translation
   // is installed.
   QTranslator qtTexts;
@@ -58,7 +61,14 @@ int main(int argc, char* argv[]) {
   QStringList arguments = QApplication::arguments().mid(1);
   const bool demo = arguments.removeAll("--demo") > 0;
   const bool quitAfterStart = arguments.removeAll("--quit-after-start") > 0;
+  if (quitAfterStart) varnex::SetUnattended(true);
   varnex::DemoDevice device;
+  // Ended from outside (kill, Ctrl+C, a closed terminal): the simulator and its folder go as on
+  // quitting, without the questions of closing the window.
+  varnex::ExitSignals exitSignals([&device](int signal) {
+    device.Stop();
+    QCoreApplication::exit(128 + signal);
+  });
   if (demo) {
     // The simulator lists itself in a port map of this run only, which the program then uses.
     std::string why;
@@ -73,8 +83,12 @@ int main(int argc, char* argv[]) {
   varnex::TMainForm form(arguments);
   if (!form.Started()) return 1;
   QApplication::setWindowIcon(form.windowIcon());
-  if (device.ComNumber() != 0) form.UseDemoPort(device.ComNumber());
+  if (device.ComNumber() != 0) {
+    form.UseDemoPort(device.ComNumber(),
+                     [&device](const std::string& firmware) { device.AnnounceFirmware(firmware); });
+  }
   form.show();
+  if (const int signal = exitSignals.Received()) return 128 + signal;
   if (quitAfterStart) varnex::QuitWhenStarted(app);
   return QApplication::exec();
 }

@@ -1,7 +1,6 @@
 // What keeps a port from being opened on Linux: consoles and UART nodes without hardware, and the
 // UUCP lock files other serial programs leave in the lock folder.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 
 #include "ComPort.h"
 #include "LinuxPaths.h"
+#include "Process.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -129,8 +129,6 @@ LockRead ReadLock(const std::string& file) {
   return lock;
 }
 
-bool Alive(int pid) { return kill(pid, 0) == 0 || errno == EPERM; }
-
 std::string ProgramOf(int pid, const std::string& procRoot) {
   std::string program = ReadAttr(procRoot + "/" + std::to_string(pid) + "/comm");
   return (program.empty() ? "?" : program) + " (PID " + std::to_string(pid) + ")";
@@ -236,7 +234,7 @@ std::optional<PortRefusal> UucpLockRefusal(const std::string& path,
                                     " und kann nicht beurteilt werden; die Schnittstelle wird "
                                     "nicht geöffnet. Ein Administrator kann die Sperrdatei "
                                     "entfernen, wenn kein Programm die Schnittstelle benutzt."};
-    if (lock.pid > 0 && Alive(lock.pid))
+    if (lock.pid > 0 && ProcessAlive(lock.pid))
       return PortRefusal{EBUSY, path + ": " + SystemErrorText(EBUSY) +
                                     ". Die Schnittstelle wird von einem anderen Programm "
                                     "benutzt: " +

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Process.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -54,7 +55,8 @@ std::vector<PortMapEntry> PortMap::Load() const {
   if (!ReadFileBytes(file_, text)) return entries;
   std::istringstream in(text);
   std::string line;
-  // One entry a line: "COM<n>" TAB path TAB id TAB description; anything else is skipped.
+  // One entry a line: "COM<n>" TAB path TAB id TAB description [TAB owner PID]; anything else
+  // is skipped.
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::vector<std::string> fields;
@@ -73,6 +75,11 @@ std::vector<PortMapEntry> PortMap::Load() const {
     e.path = fields[1];
     e.id = fields.size() > 2 && !fields[2].empty() ? fields[2] : e.path;
     e.description = fields.size() > 3 ? fields[3] : "";
+    // An owner that is gone takes its entry with it; a field that is no PID names no owner.
+    if (const std::string pid = fields.size() > 4 ? fields[4] : "";
+        !pid.empty() && pid.size() <= 9 && std::all_of(pid.begin(), pid.end(), IsDigit))
+      e.owner = std::stoi(pid);
+    if (e.owner > 0 && !ProcessAlive(e.owner)) continue;
     entries.push_back(e);
   }
   return entries;
@@ -87,7 +94,7 @@ bool PortMap::Store(const std::vector<PortMapEntry>& entries) const {
       return s;
     };
     text += "COM" + std::to_string(e.number) + "\t" + clean(e.path) + "\t" + clean(e.id) + "\t" +
-            clean(e.description) + "\n";
+            clean(e.description) + (e.owner > 0 ? "\t" + std::to_string(e.owner) : "") + "\n";
   }
   MakeParents(file_);
   return WriteFileAtomic(file_, text);
@@ -143,8 +150,8 @@ std::string PortMap::DevicePathFor(int number) const {
   return "/dev/ttyS" + std::to_string(number - 1);
 }
 
-int PortMap::Assign(const std::string& id, const std::string& path,
-                    const std::string& description, int preferred, int lowest) {
+int PortMap::Assign(const std::string& id, const std::string& path, const std::string& description,
+                    int preferred, int lowest, int owner) {
   int result = 0;
   auto taken = transient_;
   bool ok = Update([&](std::vector<PortMapEntry>& entries) {
@@ -154,6 +161,7 @@ int PortMap::Assign(const std::string& id, const std::string& path,
       if (e.id == id) {
         e.path = path;
         e.description = description;
+        e.owner = owner;
         result = e.number;
         return true;
       }
@@ -165,14 +173,14 @@ int PortMap::Assign(const std::string& id, const std::string& path,
         if (IsFree(all, n)) result = n;
     }
     if (result == 0) return false;
-    entries.push_back({result, path, id, description, false});
+    entries.push_back({result, path, id, description, false, owner});
     return true;
   });
   return ok ? result : 0;
 }
 
 bool PortMap::Put(int number, const std::string& id, const std::string& path,
-                  const std::string& description) {
+                  const std::string& description, int owner) {
   if (number < 1 || number > MaxNumber) return false;
   return Update([&](std::vector<PortMapEntry>& entries) {
     entries.erase(std::remove_if(entries.begin(), entries.end(),
@@ -180,7 +188,7 @@ bool PortMap::Put(int number, const std::string& id, const std::string& path,
                                    return e.number == number || e.id == id;
                                  }),
                   entries.end());
-    entries.push_back({number, path, id, description, false});
+    entries.push_back({number, path, id, description, false, owner});
     return true;
   });
 }

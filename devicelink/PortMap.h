@@ -16,6 +16,7 @@ struct PortMapEntry {
   std::string id;           // stable identity; the path when the device has none
   std::string description;  // what the user is shown beside the COM name
   bool transient = false;   // known to this process only
+  int owner = 0;            // PID of the process the entry lives with (a simulator); 0: none
 };
 
 class PortMap {
@@ -32,7 +33,8 @@ class PortMap {
 
   const std::string& File() const { return file_; }
 
-  // Every entry, transient ones included, ordered by number.
+  // Every entry, transient ones included, ordered by number. An entry whose owner process has
+  // gone (a simulator that was killed) is left out, and dropped from the file at its next change.
   std::vector<PortMapEntry> Entries() const;
   std::optional<PortMapEntry> Find(int number) const;
   std::optional<PortMapEntry> FindById(const std::string& id) const;
@@ -42,13 +44,13 @@ class PortMap {
   std::string DevicePathFor(int number) const;
 
   // Gives the device its number: the one its id already has, else `preferred` when free, else
-  // the lowest free number not below `lowest`. Updates path and description. Returns the number,
-  // 0 when all are taken or the map cannot be written.
+  // the lowest free number not below `lowest`. Updates path, description and owner. Returns the
+  // number, 0 when all are taken or the map cannot be written.
   int Assign(const std::string& id, const std::string& path, const std::string& description,
-             int preferred = 0, int lowest = 1);
+             int preferred = 0, int lowest = 1, int owner = 0);
   // Puts the device at exactly this number, replacing whatever entry held it.
   bool Put(int number, const std::string& id, const std::string& path,
-           const std::string& description);
+           const std::string& description, int owner = 0);
   bool Remove(int number);
 
   // An entry for this process only (a device named by path on the command line).

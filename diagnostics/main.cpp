@@ -29,7 +29,10 @@ int main(int argc, char* argv[]) {
   if (varnex::PrintedHelp(argc, argv, Usage)) return 0;
   const bool quitAfterStart = varnex::HasSwitch(argc, argv, "--quit-after-start");
   QApplication app(argc, argv);
+  // Matches packaging/de.brelmo.VarnexDiagnose.desktop, so that Wayland finds the menu entry.
+  QGuiApplication::setDesktopFileName("de.brelmo.VarnexDiagnose");
   varnex::QtHost host;
+  if (quitAfterStart) varnex::SetUnattended(true);
   varnex::TZptDiagMainForm form;
   form.show();
   if (quitAfterStart) varnex::QuitWhenStarted(app);

@@ -39,7 +39,10 @@ int main(int argc, char* argv[]) {
   const bool quitAfterStart = varnex::HasSwitch(argc, argv, "--quit-after-start");
   QApplication app(argc, argv);
   QApplication::setApplicationName("Ruvolt Firmware Update");
+  // Matches packaging/de.brelmo.VarnexFlashCreator.desktop, so that Wayland finds the menu entry.
+  QGuiApplication::setDesktopFileName("de.brelmo.VarnexFlashCreator");
   varnex::QtHost host;
+  if (quitAfterStart) varnex::SetUnattended(true);
   varnex::QtSoundPlayer player;
   varnex::ScopedSoundPlayer sound(&player);
 

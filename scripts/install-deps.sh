@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs to build, run and test; skips what is there.
+# As root it runs apt-get, as another user through sudo; without sudo it names the command for
+# root and exits 1.
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libxkbcommon-dev
+  build-essential cmake ninja-build pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-multimedia-dev libxkbcommon-dev
   libgtest-dev
   clang libclang-rt-14-dev
   xvfb xauth
-  desktop-file-utils appstream dpkg-dev lintian
+  desktop-file-utils appstream dpkg-dev devscripts lintian
   qt6-translations-l10n
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()
@@ -19,9 +22,22 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
+# env, not an exported variable: sudo drops the caller's environment.
+update=(env DEBIAN_FRONTEND=noninteractive apt-get update -q)
+install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends
+  "${missing[@]}")
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    {
+      echo "Missing Debian packages: ${missing[*]}"
+      echo "There is no sudo here. Run as root (e.g. after 'su -'), then start this script again:"
+      echo "  ${update[*]} && ${install[*]}"
+    } >&2
+    exit 1
+  fi
+  update=(sudo "${update[@]}")
+  install=(sudo "${install[@]}")
+fi
 echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${update[@]}"
+"${install[@]}"

@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+# The programs the demo starts and their data; the tests and benchmarks are left for test.sh.
+VARNEX_TARGETS="Varnex varnex_sim varnexctl varnex_data" scripts/build.sh
 bin="${VARNEX_BUILD_DIR:-build}/bin"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

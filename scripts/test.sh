@@ -1,32 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; builds the programs as a Release and
-# with Debian's default flags (no tests: they only have to build without a warning); then the
-# core tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target
-# for a few seconds.
+# Installs what is missing, builds, and runs every test; before the tests, the Debian package
+# with Debian's default flags and hardening (scripts/package.sh, build-deb/), which the install
+# test checks; after them the programs as a Release (no tests: they only have to build without a
+# warning); then the core tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-export QT_QPA_PLATFORM=offscreen
-(cd "${VARNEX_BUILD_DIR:-build}" && ctest --output-on-failure -j2 --timeout 300)
-
-# What a user's Release build and a packager's build compile; the optimiser at -O3 and the
-# hardening flags see warnings that RelWithDebInfo does not.
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
+scripts/package.sh -DVARNEX_WERROR=ON "${launcher[@]}"
+export QT_QPA_PLATFORM=offscreen
+(cd "${VARNEX_BUILD_DIR:-build}" && ctest --output-on-failure -j2 --timeout 300)
+
+# What a user's Release build compiles; the optimiser at -O3 sees warnings that RelWithDebInfo
+# does not (the hardening flags are package.sh's).
 lean=(-G Ninja -DVARNEX_WERROR=ON -DVARNEX_BUILD_TESTS=OFF -DVARNEX_BUILD_BENCH=OFF "${launcher[@]}")
 SECONDS=0
 cmake -S . -B "${VARNEX_RELEASE_BUILD_DIR:-build-release}" -DCMAKE_BUILD_TYPE=Release \
   "${lean[@]}" >/dev/null
 cmake --build "${VARNEX_RELEASE_BUILD_DIR:-build-release}"
-CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S . -B "${VARNEX_DEBFLAGS_BUILD_DIR:-build-debflags}" -DCMAKE_BUILD_TYPE=None \
-  "${lean[@]}" >/dev/null
-cmake --build "${VARNEX_DEBFLAGS_BUILD_DIR:-build-debflags}"
-echo "Release and Debian-flags builds: ${SECONDS} s"
+echo "Release build: ${SECONDS} s"
 
 # One clang build serves both: the libraries are instrumented for the fuzzers, the core tests
 # link the same sanitized libraries.

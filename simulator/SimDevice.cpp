@@ -43,6 +43,16 @@ void SaveImage(const std::string& path, const std::vector<uint8_t>& bytes) {
                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+// The firmware length a file names: decimal digits, nothing else but a line end; 0 when the
+// file is missing, too long or holds anything else.
+size_t FirmwareLengthIn(const std::string& path) {
+  std::string text;
+  if (path.empty() || !ReadFileBytes(path, text) || text.size() > 16) return 0;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  if (text.empty() || !std::all_of(text.begin(), text.end(), IsDigit)) return 0;
+  return static_cast<size_t>(std::stoull(text));
+}
+
 }  // namespace
 
 SimDevice::SimDevice(SimOptions options) : options_(std::move(options)) {
@@ -283,7 +293,10 @@ SimDevice::Reply SimDevice::FirmwareBlock(uint8_t k, const uint8_t* data, size_t
   } else if (index == 0 && data[0] != FirmwareFileMark) {
     status = BlockBadImage;
   } else {
-    if (index == 0) u.expected = options_.firmwareLength;
+    if (index == 0) {
+      const size_t announced = FirmwareLengthIn(options_.firmwareLengthFile);
+      u.expected = announced ? announced : options_.firmwareLength;
+    }
     u.bytes.insert(u.bytes.end(), data, data + count);
     ++u.blocks;
     const bool last =

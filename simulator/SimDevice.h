@@ -73,6 +73,9 @@ struct SimOptions {
   // a file whose size is a multiple of 256), once this many bytes came. A voice flash upload ends
   // at its short block or where its header's sample directory says.
   size_t firmwareLength = 0;
+  // A file naming the firmware length in decimal, read as each firmware upload starts; where it
+  // names one, it replaces firmwareLength. The demo writes it before each update.
+  std::string firmwareLengthFile;
 
   // Received images are kept (FirmwareImage, FlashImage) and, when named, written to a file
   // once complete.

@@ -27,7 +27,8 @@ void Usage(std::FILE* to) {
   std::fputs(
       "Usage: varnex_sim [options]\n"
       "A simulated Varnex device on a pseudo-terminal. Prints the terminal's path on the first\n"
-      "line (and \"COM<n>\" on the second when registered), then answers until SIGTERM/SIGINT.\n"
+      "line (and \"COM<n>\" on the second when registered), then answers until SIGTERM, SIGINT\n"
+      "or SIGHUP, and takes its port map entry out again.\n"
       "\n"
       "  --paced             send and take bytes at exactly 9600 baud (default: unpaced)\n"
       "  --register          list the terminal in the port map under a COM number\n"
@@ -53,6 +54,8 @@ void Usage(std::FILE* to) {
       "  --flash-out FILE    write each completed voice flash upload to FILE\n"
       "  --firmware-length N a firmware upload ends after N bytes (for a file whose size is a\n"
       "                      multiple of 256); without it, at its first block shorter than 256\n"
+      "  --firmware-length-file FILE  the length in decimal in FILE, read as each firmware upload\n"
+      "                      starts; when FILE names none, --firmware-length holds\n"
       "A flash upload ends with its first short block, or where the sample directory of its\n"
       "65536-byte header says the sample data ends.\n"
       "\n"
@@ -171,6 +174,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.firmwareLength = static_cast<size_t>(n);
+    } else if (arg == "--firmware-length-file") {
+      options.firmwareLengthFile = value();
     } else if (arg == "--no-config") {
       options.noConfig = true;
     } else if (arg == "--incompatible") {
@@ -267,6 +272,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Before the entry is made, so that it is taken out whenever a signal comes.
+  runningServer = &server;
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  // A closed terminal window (SIGHUP) ends it like Ctrl-C; a kill -9 leaves an entry that the
+  // next reader of the map drops, as it names this process.
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &sa, nullptr);
+
   PortMap map(portmapFile.empty() ? PortMap::DefaultFile() : portmapFile);
   // Without a name, each run is a device of its own: two simulators must not take one number.
   const std::string id =
@@ -276,9 +289,10 @@ int main(int argc, char** argv) {
     const std::string description =
         "Varnex-Simulator (" + (name.empty() ? std::string("varnex_sim") : name) + ")";
     if (comNumber > 0) {
-      registered = map.Put(comNumber, id, server.TerminalPath(), description) ? comNumber : 0;
+      registered =
+          map.Put(comNumber, id, server.TerminalPath(), description, getpid()) ? comNumber : 0;
     } else {
-      registered = map.Assign(id, server.TerminalPath(), description);
+      registered = map.Assign(id, server.TerminalPath(), description, 0, 1, getpid());
     }
     if (registered == 0) {
       std::fprintf(stderr, "varnex_sim: cannot write the port map %s\n", map.File().c_str());
@@ -290,11 +304,6 @@ int main(int argc, char** argv) {
   if (registered) std::printf("COM%d\n", registered);
   std::fflush(stdout);
 
-  runningServer = &server;
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
   server.Run();
   runningServer = nullptr;
 

@@ -1,6 +1,12 @@
 // The COM number map: stable numbers, persistence, transient entries.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "PortMap.h"
 #include "TestPaths.h"
 #include "misc_functions.h"
@@ -80,5 +86,78 @@ TEST(PortMap, DefaultFileFollowsTheUsersFolders) {
     ScopedEnv portmap("VARNEX_PORTMAP", c.portmap), config("XDG_CONFIG_HOME", c.config),
         home("HOME", c.home);
     EXPECT_EQ(PortMap::DefaultFile(), c.expected) << (c.home ? c.home : "(no home)");
+  }
+}
+
+namespace {
+
+// The PID of a process that has ended (and been reaped).
+int GonePid() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return static_cast<int>(pid);
+}
+
+}  // namespace
+
+// An entry names the process it lives with; once that is gone, readers no longer see it and the
+// next change leaves it out of the file. A process of another user still counts as running.
+TEST(PortMap, EntriesOfGoneOwnersAreDropped) {
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const std::string file = dir.File("ports.conf");
+  const std::string gone = std::to_string(GonePid());
+  const std::string mine = std::to_string(getpid());
+  const std::string text = "COM1\t/dev/pts/1\tsim-gone\tSimulator\t" + gone + "\n" +
+                           "COM2\t/dev/pts/2\tsim-mine\tSimulator\t" + mine + "\n" +
+                           "COM3\t/dev/pts/3\tsim-init\tSimulator\t1\n"
+                           "COM4\t/dev/ttyUSB0\tusb\tAdapter\n"
+                           "COM5\t/dev/ttyUSB1\tusb2\tAdapter\tnot-a-pid\n";
+  ASSERT_TRUE(WriteFileAtomic(file, text));
+  ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+  const auto numbers = [](const PortMap& map) {
+    std::string list;
+    for (const auto& e : map.Entries()) list += std::to_string(e.number);
+    return list;
+  };
+  PortMap map(file);
+  EXPECT_EQ(numbers(map), "2345");
+  EXPECT_EQ(map.Find(2)->owner, getpid());
+  EXPECT_EQ(map.Find(5)->owner, 0) << "no PID: an entry without owner";
+  EXPECT_EQ(map.Assign("new", "/dev/pts/9", "Simulator", 0, 1, getpid()), 1) << "COM1 is free";
+  std::string stored;
+  ASSERT_TRUE(ReadFileBytes(file, stored));
+  EXPECT_EQ(stored.find("sim-gone"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("/dev/pts/9\tnew\tSimulator\t" + mine + "\n"), std::string::npos) << stored;
+
+  const std::string report = AsUnprivileged([&] { return numbers(PortMap(file)); });
+  EXPECT_EQ(report, "12345") << "as another user: the owners still run";
+}
+
+// varnex_sim takes its entry out on each way a terminal or a user ends it; after kill -9 the
+// entry stays in the file but names a process that is gone.
+TEST(PortMap, TheSimulatorsEntryGoesWithIt) {
+  TempDir dir;
+  const std::string file = dir.File("ports.conf");
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+    SimProcess sim("--register --portmap " + file);
+    const std::string com = sim.Line();
+    ASSERT_EQ(com.rfind("COM", 0), 0u) << com;
+    const int number = std::stoi(com.substr(3));
+    const auto entry = PortMap(file).Find(number);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->owner, sim.Pid());
+    EXPECT_EQ(entry->path, sim.Path());
+    const int status = sim.Terminate(signal);
+    EXPECT_FALSE(PortMap(file).Find(number).has_value()) << "signal " << signal;
+    std::string text;
+    ReadFileBytes(file, text);
+    if (signal == SIGKILL) {
+      EXPECT_NE(text.find(sim.Path()), std::string::npos) << "only a reader drops it";
+    } else {
+      EXPECT_EQ(status, 0) << "signal " << signal;
+      EXPECT_EQ(text.find(sim.Path()), std::string::npos) << "signal " << signal << ": " << text;
+    }
   }
 }

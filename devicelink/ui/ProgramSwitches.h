@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Unattended.h"
+
 namespace varnex {
 
 // True when argv holds `name`.
@@ -23,10 +25,11 @@ inline bool PrintedHelp(int argc, char** argv, const char* usage) {
   return true;
 }
 
-// Ends the event loop as soon as it runs. exit() rather than quit(): no window is closed, so no
-// question is asked on the way out.
+// Ends the event loop as soon as it runs, with exit code 1 when a box came up on the way (see
+// SetUnattended, which the program turns on before its windows are made). exit() rather than
+// quit(): no window is closed, so no question is asked on the way out.
 inline void QuitWhenStarted(QCoreApplication& app) {
-  QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+  QTimer::singleShot(0, &app, [] { QCoreApplication::exit(UnattendedBoxes() > 0 ? 1 : 0); });
 }
 
 }  // namespace varnex

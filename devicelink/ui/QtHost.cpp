@@ -25,6 +25,8 @@
 
 #include "misc_functions.h"
 
+#include "Unattended.h"
+
 namespace varnex {
 
 namespace {
@@ -103,6 +105,10 @@ void QtPump::ProcessMessages() {
 
 MsgResult QtPrompter::Message(const std::string& text, const std::string& caption, MsgIcon icon,
                               MsgButtons buttons) {
+  if (Unattended()) {
+    TellUnattended(caption, text);
+    return SafeDefault(buttons);
+  }
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(Q(caption));
   const QString shown = BoxText(text);
@@ -156,6 +162,10 @@ MsgResult QtPrompter::Message(const std::string& text, const std::string& captio
 std::optional<std::string> QtPrompter::InputQuery(const std::string& caption,
                                                  const std::string& prompt,
                                                  const std::string& value) {
+  if (Unattended()) {
+    TellUnattended(caption, prompt);
+    return std::nullopt;
+  }
   QInputDialog box(QApplication::activeWindow());
   box.setWindowTitle(Q(caption));
   box.setLabelText(Q(prompt));
@@ -212,6 +222,10 @@ class GermanFileColumns final : public QIdentityProxyModel {
 // Runs a file dialog with German labels. A dialog of the desktop's own speaks the desktop's
 // language; Qt's own dialog takes these labels whether or not a translation is installed.
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, bool save) {
+  if (Unattended()) {
+    TellUnattended(request.title, save ? "(save dialog)" : "(open dialog)");
+    return std::nullopt;
+  }
   QFileDialog dialog(QApplication::activeWindow(), Q(request.title), Q(request.initialDir),
                      QtFilter(request.filter));
   dialog.setObjectName("FileDialog");

@@ -14,6 +14,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "AdminForm_Unit.h"
@@ -23,6 +27,7 @@
 #include "PageControl.h"
 #include "PortMap.h"
 #include "SimDevice.h"
+#include "misc_functions.h"
 
 using namespace varnex;
 using namespace varnex::test;
@@ -564,6 +569,78 @@ class GuiConfiguratorDeviceTest : public QObject {
     QVERIFY(!missing.Start(dir.File("no_such_program"), &why));
     QVERIFY(!why.empty());
     QVERIFY(missing.Folder().empty());
+  }
+
+  // The demo updates any firmware file: the simulated device is told each file's length, so that
+  // a file of whole blocks ends where it ends, and it receives every byte.
+  void demoUpdatesFirmwareOfAnySize() {
+    ConfiguratorRig rig;
+    DemoDevice device;
+    std::string why;
+    QVERIFY2(device.Start(ProgramPath("varnex_sim"), &why), why.c_str());
+    PortMap map(device.PortMapFile());
+    rig.StartShown({Q(rig.FileWith("haus.vnx", ProgramRecord))});
+    rig.form->Link().Port.SetPortMap(&map);
+    rig.form->UseDemoPort(device.ComNumber(),
+                          [&device](const std::string& file) { device.AnnounceFirmware(file); });
+    QString leftOpen;
+    QTimer poll;
+    auto* dialog = &rig.form->TransferForm();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* button = dialog->findChild<QPushButton*>("Button1");
+      if (!dialog->isVisible() || !button->isEnabled()) return;
+      leftOpen = dialog->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+      button->click();
+    });
+    poll.start(20);
+    for (size_t size : {256, 512, 2000, 65536}) {
+      std::string bytes(size, '\0');
+      for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + size);
+      bytes[0] = 'G';
+      const std::string file = rig.files.File("firmware-" + std::to_string(size) + ".bin");
+      QVERIFY(WriteFileAtomic(file, bytes));
+      rig.prompter.ExpectFileDialog(file);
+      rig.Trigger("FirmwareUpdate1");
+      QVERIFY2(leftOpen.isEmpty(), qPrintable(QString::number(size) + ": " + leftOpen));
+      std::string received;
+      QVERIFY(ReadFileBytes(device.Folder() + "firmware.bin", received));
+      QCOMPARE(received.size(), size);
+      QVERIFY(received == bytes);
+    }
+    rig.Verify();
+  }
+
+  // A demo killed outright leaves its folder; the next demo removes it, but never a folder of a
+  // demo that still runs, of another user, or a link.
+  void leftDemoFoldersAreRemoved() {
+    if (geteuid() != 0) QSKIP("needs root to leave a folder of another user");
+    TempDir tmp;
+    QCOMPARE(chmod(tmp.Path().c_str(), 01777), 0);
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    const std::string running = std::to_string(getpid());
+    const std::string root = tmp.File("varnex-demo-" + gone + "-root01");
+    const std::string mine = tmp.File("varnex-demo-" + gone + "-mine01");
+    const std::string live = tmp.File("varnex-demo-" + running + "-live01");
+    const std::string target = tmp.File("target");
+    const std::string link = tmp.File("varnex-demo-" + gone + "-link01");
+    for (const std::string& folder : {root, target})
+      QVERIFY(std::filesystem::create_directory(folder));
+    std::filesystem::create_directory_symlink(target, link);
+    QVERIFY(lchown(link.c_str(), 65534, 65534) == 0);
+    const std::string report = AsUnprivileged([&] {
+      for (const std::string& folder : {mine, live}) {
+        std::filesystem::create_directory(folder);
+        WriteFileAtomic(folder + "/demo-ports.conf", "COM1\t/dev/pts/1\tsim\tSimulator\n");
+      }
+      return std::to_string(DemoDevice::RemoveLeftFolders(tmp.Path()));
+    });
+    QCOMPARE(report, std::string("1"));
+    QVERIFY(!std::filesystem::exists(mine));
+    for (const std::string& kept : {root, live, target, link})
+      QVERIFY2(std::filesystem::exists(std::filesystem::symlink_status(kept)), kept.c_str());
   }
 };
 

@@ -2,10 +2,14 @@
 # Installs the suite into a temporary prefix and starts every program from there with a fresh
 # HOME: the per-user home is created and filled, nothing is written into the prefix. Validates
 # the desktop entries and the AppStream metainfo, then builds the Debian package and installs,
-# starts and purges it in a throwaway root.
+# starts and purges it in a throwaway root. The package comes from the packager's tree that
+# scripts/package.sh builds ($VARNEX_DEB_BUILD_DIR, default build-deb/ of the sources; made here
+# when missing): hardening-check passes for every program in it, and lintian --pedantic reports
+# nothing that packaging/lintian-overrides does not justify.
 # Usage: test_install.sh BUILD_DIR CMAKE CPACK
 set -euo pipefail
 build=$1 cmake=$2 cpack=$3
+src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -111,18 +115,21 @@ grep -q "no program folder" <<<"$out" || fail "varnexctl without HOME says: $out
 
 # --- the Debian package ------------------------------------------------------------------------
 command -v dpkg-deb >/dev/null || fail "dpkg-deb is missing"
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null
+deb_build=${VARNEX_DEB_BUILD_DIR:-$src/build-deb}
+[ "$deb_build" = "${deb_build#/}" ] && deb_build=$src/$deb_build
+built=$(cd "$src" && VARNEX_DEB_BUILD_DIR="$deb_build" scripts/package.sh | tail -n 1) ||
+  fail "scripts/package.sh failed"
+mkdir -p "$work/pkg"
+cp "$built" "$work/pkg/"
 deb=$(ls "$work"/pkg/*.deb)
 depends=$(dpkg-deb --field "$deb" Depends)
 for lib in libqt6core6 libqt6gui6 libqt6widgets6 libc6 qt6-translations-l10n; do
   grep -q "$lib" <<<"$depends" || fail "package does not depend on $lib: $depends"
 done
-if command -v lintian >/dev/null; then
-  # Errors fail; warnings are shown.
-  lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 ||
-    fail "lintian: $(cat "$work/lintian.txt")"
-  sed 's/^/lintian: /' "$work/lintian.txt"
-fi
+command -v lintian >/dev/null || fail "lintian is missing"
+# Every tag fails, down to the pedantic ones, unless the package's overrides justify it.
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic --tag-display-limit 0 \
+  "$deb" >"$work/lintian.txt" 2>&1 || fail "lintian: $(cat "$work/lintian.txt")"
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
@@ -141,6 +148,13 @@ for f in usr/bin/Varnex usr/share/varnex/varnex_sprache_standard.ini \
   usr/share/applications/de.brelmo.Varnex.desktop usr/lib/udev/rules.d/70-varnex.rules \
   usr/share/doc/varnex/README.Debian; do
   [ -e "$root/$f" ] || fail "package lacks /$f"
+done
+# Built with Debian's hardening: stack protector, fortified functions, PIE, RELRO, immediate
+# binding. Debian 12's default flags have no control-flow protection (-fcf-protection), so
+# hardening-check is not asked for it.
+command -v hardening-check >/dev/null || fail "hardening-check (devscripts) is missing"
+for p in Varnex varnex_Flash_Creator zpt_diag varnexctl varnex_sim; do
+  out=$(hardening-check --nocfprotection "$root/usr/bin/$p") || fail "hardening-check: $out"
 done
 run_fresh "$work/home-deb" "$root/usr/bin/Varnex" --quit-after-start || fail "packaged Varnex"
 check_home "$work/home-deb" "$root/usr/share/varnex" "packaged Varnex"

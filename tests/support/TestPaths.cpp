@@ -123,9 +123,9 @@ std::string SimProcess::Line() {
   return s;
 }
 
-int SimProcess::Terminate() {
+int SimProcess::Terminate(int signal) {
   if (pid_ <= 0) return -1;  // never kill(-1): that signals every process
-  kill(pid_, SIGTERM);
+  kill(pid_, signal);
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;

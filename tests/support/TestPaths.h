@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -158,8 +159,9 @@ class SimProcess {
   // The next line the simulator printed, without its line end; empty at its end.
   std::string Line();
   const std::string& Path() const { return path_; }
-  // Stops with SIGTERM; the exit status.
-  int Terminate();
+  pid_t Pid() const { return pid_; }
+  // Stops with the signal (SIGTERM by default); the exit status, -1 when the signal killed it.
+  int Terminate(int signal = SIGTERM);
 
  private:
   pid_t pid_ = -1;
