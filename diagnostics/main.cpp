@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>  // QtHost.h holds a QPointer to it
 
+#include "Language.h"
 #include "ProgramSwitches.h"
 #include "QtHost.h"
 #include "zpt_diag_01.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
   const bool quitAfterStart = varnex::HasSwitch(argc, argv, "--quit-after-start");
   QApplication app(argc, argv);
   varnex::QtHost host;
+  varnex::UseLanguage(varnex::StartLanguage());  // the configurator's choice
   varnex::TZptDiagMainForm form;
   form.show();
   if (quitAfterStart) varnex::QuitWhenStarted(app);

@@ -103,7 +103,7 @@ TZptDiagMainForm::TZptDiagMainForm(DiagSetup setup, QWidget* parent)
   Button2 = MakeButton(this, "Button2", "S&peichern", {4, 160, 75, 21});
   Button1 = MakeButton(this, "Button1", "Gerät automatisch &Suchen", {300, 160, 153, 21});
 
-  GroupBox1 = new QGroupBox("Manuelle Steuerung", this);
+  GroupBox1 = new QGroupBox(tr("Manuelle Steuerung"), this);
   GroupBox1->setObjectName("GroupBox1");
   GroupBox1->setGeometry(4, 188, 453, 129);
 
@@ -168,7 +168,7 @@ void TZptDiagMainForm::PortsChanged() {
 TZptDiagMainForm::~TZptDiagMainForm() = default;
 
 void TZptDiagMainForm::showEvent(QShowEvent* event) {
-  setWindowTitle("Varnex - Diagnose");
+  setWindowTitle(tr("Varnex - Diagnose"));
   if (!centred_) {
     centred_ = true;
     CenterOnScreen(this);

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include "Language.h"
 #include "ProgramSwitches.h"
 #include "QtHost.h"
 #include "QtSoundPlayer.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Ruvolt Firmware Update");
   varnex::QtHost host;
+  varnex::UseLanguage(varnex::StartLanguage());  // the configurator's choice
   varnex::QtSoundPlayer player;
   varnex::ScopedSoundPlayer sound(&player);
 

@@ -76,7 +76,7 @@ Tfixmsg_form::Tfixmsg_form(TForm2& headerForm, Tsound_splash_form& notice, QWidg
       headerForm_(headerForm),
       notice_(notice) {
   setObjectName("fixmsg_form");
-  setWindowTitle("FixNachrichten Testen anzeigen");
+  setWindowTitle(tr("FixNachrichten Testen anzeigen"));
   setFixedSize(ClientWidth, ClientHeight);
 
   Label1 = Caption(this, "Label1", "Fixnachricht", {4, 4});
@@ -91,7 +91,7 @@ Tfixmsg_form::Tfixmsg_form(TForm2& headerForm, Tsound_splash_form& notice, QWidg
   ComboBox2 = Control<QComboBox>(this, "ComboBox2", {84, 268, 281, 21});
   ComboBox2->setPlaceholderText(QString::fromUtf8("Bitte wählen..."));
   SpeedButton1 = Control<QToolButton>(this, "SpeedButton1", {272, 300, 93, 29});
-  SpeedButton1->setText("Play Wave");
+  SpeedButton1->setText(tr("Play Wave"));
   SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   SpeedButton1->setEnabled(false);

@@ -20,7 +20,13 @@
 
 #include <cstring>
 
+#include "Language.h"
+
 namespace varnex {
+
+QString Shown(const std::string& text) {
+  return Translated("Host", Q(text));
+}
 
 namespace {
 
@@ -31,7 +37,7 @@ std::unique_ptr<QSettings> Open(SettingsScope scope) {
 
 // The boxes' texts come from Windows: "\r\n" and the programs' "\n\r" are one line break each.
 QString BoxText(const std::string& text) {
-  QString shown = Q(text);
+  QString shown = Shown(text);
   shown.replace("\r\n", "\n");
   shown.replace("\n\r", "\n");
   shown.replace('\r', '\n');
@@ -40,15 +46,16 @@ QString BoxText(const std::string& text) {
   return shown;
 }
 
-// Our own German texts on the buttons, so that no box depends on a translation file.
+// Our own texts on the buttons, so that no box depends on Qt's translation files.
 void GermanButtons(QMessageBox& box) {
   const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
-      {QMessageBox::Yes, "&Ja"},
-      {QMessageBox::No, "&Nein"},
-      {QMessageBox::Ok, "OK"},
-      {QMessageBox::Cancel, "Abbrechen"}};
+      {QMessageBox::Yes, QT_TRANSLATE_NOOP("Host", "&Ja")},
+      {QMessageBox::No, QT_TRANSLATE_NOOP("Host", "&Nein")},
+      {QMessageBox::Ok, QT_TRANSLATE_NOOP("Host", "OK")},
+      {QMessageBox::Cancel, QT_TRANSLATE_NOOP("Host", "Abbrechen")}};
   for (const auto& [which, text] : texts)
-    if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(text));
+    if (QAbstractButton* button = box.button(which))
+      button->setText(QCoreApplication::translate("Host", text));
 }
 
 // The box wraps lines longer than about 500 pixels at that width, which breaks the texts' own
@@ -75,7 +82,7 @@ void QtPump::ProcessMessages() {
 MsgResult QtPrompter::Message(const std::string& text, const std::string& caption, MsgIcon icon,
                               MsgButtons buttons) {
   QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(Q(caption));
+  box.setWindowTitle(Shown(caption));
   const QString shown = BoxText(text);
   box.setTextFormat(Qt::PlainText);
   box.setText(shown);
@@ -128,11 +135,11 @@ std::optional<std::string> QtPrompter::InputQuery(const std::string& caption,
                                                  const std::string& prompt,
                                                  const std::string& value) {
   QInputDialog box(QApplication::activeWindow());
-  box.setWindowTitle(Q(caption));
-  box.setLabelText(Q(prompt));
+  box.setWindowTitle(Shown(caption));
+  box.setLabelText(Shown(prompt));
   box.setTextValue(Q(value));
-  box.setOkButtonText("OK");
-  box.setCancelButtonText("Abbrechen");
+  box.setOkButtonText(QCoreApplication::translate("Host", "OK"));
+  box.setCancelButtonText(QCoreApplication::translate("Host", "Abbrechen"));
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return S(box.textValue());
 }
@@ -146,7 +153,7 @@ void CenterOnScreen(QWidget* window) {
 }
 
 QString QtFilter(const std::string& filter) {
-  const QStringList parts = Q(filter).split('|');
+  const QStringList parts = Shown(filter).split('|');
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
@@ -161,16 +168,17 @@ namespace {
 // Runs a file dialog with German labels. A dialog of the desktop's own speaks the desktop's
 // language; Qt's own dialog takes these labels whether or not a translation is installed.
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, bool save) {
-  QFileDialog dialog(QApplication::activeWindow(), Q(request.title), Q(request.initialDir),
+  QFileDialog dialog(QApplication::activeWindow(), Shown(request.title), Q(request.initialDir),
                      QtFilter(request.filter));
   dialog.setObjectName("FileDialog");
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("Suchen in:"));
-  dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8("Dateiname:"));
-  dialog.setLabelText(QFileDialog::FileType, QString::fromUtf8("Dateityp:"));
-  dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(save ? "&Speichern" : "Ö&ffnen"));
-  dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8("Abbrechen"));
+  dialog.setLabelText(QFileDialog::LookIn, QCoreApplication::translate("Host", "Suchen in:"));
+  dialog.setLabelText(QFileDialog::FileName, QCoreApplication::translate("Host", "Dateiname:"));
+  dialog.setLabelText(QFileDialog::FileType, QCoreApplication::translate("Host", "Dateityp:"));
+  dialog.setLabelText(QFileDialog::Accept, save ? QCoreApplication::translate("Host", "&Speichern")
+                                                : QCoreApplication::translate("Host", "Ö&ffnen"));
+  dialog.setLabelText(QFileDialog::Reject, QCoreApplication::translate("Host", "Abbrechen"));
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Q(request.defaultExt));
   if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -225,10 +233,10 @@ MemoLines::MemoLines(QPlainTextEdit* memo) : memo_(memo) {
     // Appending is the common case; anything else redraws the memo.
     const int shown = memo_->document()->blockCount() - (memo_->document()->isEmpty() ? 1 : 0);
     if (lines.Count() == shown + 1) {
-      memo_->appendPlainText(Q(lines.Lines().back()));
+      memo_->appendPlainText(Shown(lines.Lines().back()));
     } else {
       QStringList all;
-      for (const auto& line : lines.Lines()) all << Q(line);
+      for (const auto& line : lines.Lines()) all << Shown(line);
       memo_->setPlainText(all.join('\n'));
     }
     memo_->verticalScrollBar()->setValue(memo_->verticalScrollBar()->maximum());
@@ -320,7 +328,7 @@ constexpr QtText QtTexts[] = {
 
 QString GermanQtTexts::translate(const char* context, const char* sourceText, const char*,
                                  int) const {
-  if (!context || !sourceText) return {};
+  if (!context || !sourceText || CurrentLanguage() != Language::German) return {};
   for (const QtText& text : QtTexts)
     if (std::strcmp(text.context, context) == 0 && std::strcmp(text.source, sourceText) == 0)
       return QString::fromUtf8(text.german);
@@ -396,15 +404,18 @@ bool OpenDocumentOrTell(const std::string& pathOrUrl, const std::string& caption
   if (OpenDocument(pathOrUrl)) return true;
   std::string text;
   if (pathOrUrl.find("://") != std::string::npos) {
-    text =
-        "Die Adresse konnte nicht im Browser geöffnet werden.\r\n"
-        "Bitte öffnen Sie sie von Hand:\r\n" +
-        pathOrUrl;
+    text = QT_TRANSLATE_NOOP("Host", "Die Adresse konnte nicht im Browser geöffnet werden.");
+    text += "\r\n";
+    text += QT_TRANSLATE_NOOP("Host", "Bitte öffnen Sie sie von Hand:");
+    text += "\r\n" + pathOrUrl;
   } else if (!QFileInfo::exists(Q(pathOrUrl))) {
-    text = "Die Datei gibt es nicht:\r\n" + pathOrUrl;
+    text = QT_TRANSLATE_NOOP("Host", "Die Datei gibt es nicht:");
+    text += "\r\n" + pathOrUrl;
   } else {
-    text = "Der Desktop konnte die Datei nicht öffnen.\r\nBitte öffnen Sie sie von Hand:\r\n" +
-           pathOrUrl;
+    text = QT_TRANSLATE_NOOP("Host", "Der Desktop konnte die Datei nicht öffnen.");
+    text += "\r\n";
+    text += QT_TRANSLATE_NOOP("Host", "Bitte öffnen Sie sie von Hand:");
+    text += "\r\n" + pathOrUrl;
   }
   MessageBox(text, caption, MsgIcon::Information);
   return false;
