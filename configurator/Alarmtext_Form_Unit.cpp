@@ -276,6 +276,8 @@ void TAlarmtext_Form::FormShow() {
   BuildCatalogueTree();
   BuildMessageTree();
   ShowUsage();
+  // The catalogue is where a message is put together from.
+  TreeSrc->setFocus(Qt::OtherFocusReason);
 }
 
 void TAlarmtext_Form::BuildCatalogueTree() {

@@ -149,6 +149,9 @@ void TAusgang_Form::FormShow() {
     ShowOutput(groups_[i], std::as_const(config_).SwitchMsn(i));
   }
   UpdateControls();
+  // Typing goes into the first MSN, on every opening (the last one may have left focus on a
+  // choice).
+  IntEdit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TAusgang_Form::ShowOutput(const Group& group, TConstSwitchMsn msn) {

@@ -46,11 +46,15 @@ void MarkField(QWidget* box, bool failing) {
   if (failing) {
     PaintField(box, FailedFieldColor, Qt::white);
   } else {
-    PaintField(box, Qt::white, Qt::black);
-    // A switched-off field that passes keeps the button face of a switched-off box.
+    // The theme's own field colours, light or dark; a switched-off field that passes keeps the
+    // button face of a switched-off box.
+    const QPalette theme = QApplication::palette(box);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Disabled, QPalette::Base,
-                     QApplication::palette().color(QPalette::Button));
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      palette.setColor(group, QPalette::Base, theme.color(group, QPalette::Base));
+      palette.setColor(group, QPalette::Text, theme.color(group, QPalette::Text));
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, theme.color(QPalette::Button));
     box->setPalette(palette);
   }
 }

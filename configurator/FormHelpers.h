@@ -22,8 +22,8 @@ void UseFormFont(QWidget* window);
 
 // Paints an edit box's background and text in every state (enabled, disabled, focused).
 void PaintField(QWidget* box, const QColor& background, const QColor& text);
-// A failing field is red-orange with white text, a passing one white with black text (the
-// button face while it is disabled).
+// A failing field is red-orange with white text, a passing one takes the theme's field colours
+// (the button face while it is disabled).
 void MarkField(QWidget* box, bool failing);
 
 // Accepts only text that Windows-1252 can hold, the character set of the record's texts.

@@ -161,6 +161,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
   PageControl1->AddPage(BuildOutputsPage(), style->standardIcon(QStyle::SP_MediaPlay),
                         tr("Schaltausgänge"));
   PageControl1->CanChange = [this](int from, int to) { return PageChanging(from, to); };
+  // The outputs page names the device number as it is now, typed, opened or read.
+  connect(IntEdit21, &QLineEdit::textChanged, this, [this] { ShowDeviceNumberSentence(); });
   setCentralWidget(client);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -643,6 +645,8 @@ void TMainForm::FormShow() {
   PageControl1->SetActivePageIndex(PageBasic);
   VarnexMenu->setTitle(tr("&Varnex"));
   for (QWidget* w : std::initializer_list<QWidget*>{Label5, IntEdit5, Label6}) w->setVisible(false);
+  // The user starts by typing the device number.
+  IntEdit21->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::UseDemoPort(uint8_t comNumber) {

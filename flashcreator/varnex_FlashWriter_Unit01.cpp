@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -59,12 +58,6 @@ constexpr const char* StaleImageText =
     "enthält nicht die Samples der aktuellen Liste:\n'";
 
 namespace fs = std::filesystem;
-
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 QTableWidgetItem* Cell(const std::string& text) {
   return new QTableWidgetItem(Q(text));
@@ -104,44 +97,12 @@ int64_t UploadFileSize(const std::string& file) {
 
 }  // namespace
 
-// The progress bar of an upload, with the time left once a few blocks have gone out (a full
-// image takes about 19 minutes at 9600 baud).
-class UploadProgress final : public IProgress {
- public:
-  explicit UploadProgress(QProgressBar* bar) : bar_(bar) {}
-  void SetRange(int minimum, int maximum) override {
-    bar_->setRange(minimum, maximum);
-    estimate_.Start(maximum);
-    bar_->setFormat(ProgressFormat({}));
-  }
-  void SetPosition(int position) override {
-    bar_->setValue(position);
-    bar_->setFormat(ProgressFormat(estimate_.Update(position, NowMs())));
-  }
-  // The whole image went out: a full bar and no time left (the last block's report is one short
-  // of the end).
-  void Complete() {
-    bar_->setValue(bar_->maximum());
-    bar_->setFormat(ProgressFormat({}));
-  }
-  // Back to the idle bar: 0 of 100, no estimate.
-  void Idle() {
-    bar_->setRange(0, 100);
-    bar_->setValue(0);
-    bar_->resetFormat();
-  }
-
- private:
-  QProgressBar* bar_;
-  TimeLeftEstimate estimate_;
-};
-
 TForm1::TForm1(Tfixmsg_form& fixMessages, Tsound_splash_form& notice, QWidget* parent)
     : QWidget(parent), fixMessages_(fixMessages), notice_(notice) {
   setObjectName("Form1");
   BuildControls();
   log_ = std::make_unique<MemoLines>(Memo1);
-  progress_ = std::make_unique<UploadProgress>(ProgressBar1);
+  progress_ = std::make_unique<OperationProgress>(ProgressBar1, nullptr);
   started_ = Start();
 
   connect(grid, &QTableWidget::currentCellChanged, this, &TForm1::gridClick);
@@ -499,7 +460,9 @@ void TForm1::Upload() {
     do {
       again = MsgResult::No;
       if (link_.Connect(true, true) > 0) {
-        ProgressBar1->setValue(0);
+        // One phase: the upload, about 19 minutes for a full image at 9600 baud.
+        progress_->Begin({{"", static_cast<double>(UploadFileSize(file))}});
+        progress_->BeginPhase(0);
         // Its log lands in the program folder, as "flash_write.txt".
         if (link_.WriteFlash(file, *log_, ProgramDir(), *progress_)) {
           progress_->Complete();
@@ -510,7 +473,7 @@ void TForm1::Upload() {
       link_.Disconnect();
     } while (again == MsgResult::Yes);
   }
-  progress_->Idle();
+  progress_->Reset();
   uploading_ = false;
   SetActionsEnabled(true);
 }

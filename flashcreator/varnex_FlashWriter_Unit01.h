@@ -27,7 +27,7 @@ namespace varnex {
 class MemoLines;
 class Tfixmsg_form;
 class Tsound_splash_form;
-class UploadProgress;
+class OperationProgress;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -106,7 +106,7 @@ class TForm1 : public QWidget {
   QPushButton* Button5;
 
   std::unique_ptr<MemoLines> log_;
-  std::unique_ptr<UploadProgress> progress_;
+  std::unique_ptr<OperationProgress> progress_;
 };
 
 }  // namespace varnex

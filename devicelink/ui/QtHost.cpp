@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,9 +15,11 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstring>
+#include <memory>
 
 #include "Language.h"
 
@@ -251,7 +252,8 @@ struct QtText {
   const char* german;
 };
 
-// The strings of Qt 6's file dialog, its file model and the standard buttons.
+// The strings of Qt 6's file dialog, its file model, the standard buttons and the menus a user
+// reaches by right-clicking.
 constexpr QtText QtTexts[] = {
     {"QFileSystemModel", "Name", "Name"},
     {"QFileSystemModel", "Size", "Größe"},
@@ -322,6 +324,68 @@ constexpr QtText QtTexts[] = {
     {"QPlatformTheme", "Retry", "Wiederholen"},
     {"QPlatformTheme", "Ignore", "Ignorieren"},
     {"QPlatformTheme", "Restore Defaults", "Voreinstellungen"},
+    // The context menus of line edits, spin boxes, memos and text fields.
+    {"QLineEdit", "&Undo", "&Rückgängig"},
+    {"QLineEdit", "&Redo", "Wieder&herstellen"},
+    {"QLineEdit", "Cu&t", "&Ausschneiden"},
+    {"QLineEdit", "&Copy", "&Kopieren"},
+    {"QLineEdit", "&Paste", "Einf&ügen"},
+    {"QLineEdit", "Delete", "Löschen"},
+    {"QLineEdit", "Select All", "Alles auswählen"},
+    {"QWidgetTextControl", "&Undo", "&Rückgängig"},
+    {"QWidgetTextControl", "&Redo", "Wieder&herstellen"},
+    {"QWidgetTextControl", "Cu&t", "&Ausschneiden"},
+    {"QWidgetTextControl", "&Copy", "&Kopieren"},
+    {"QWidgetTextControl", "Copy &Link Location", "&Link-Adresse kopieren"},
+    {"QWidgetTextControl", "&Paste", "Einf&ügen"},
+    {"QWidgetTextControl", "Delete", "Löschen"},
+    {"QWidgetTextControl", "Select All", "Alles auswählen"},
+    {"QAbstractSpinBox", "&Select All", "&Alles auswählen"},
+    {"QAbstractSpinBox", "&Step up", "&Hochzählen"},
+    {"QAbstractSpinBox", "Step &down", "&Herunterzählen"},
+    {"QUnicodeControlCharacterMenu", "Insert Unicode control character",
+     "Unicode-Steuerzeichen einfügen"},
+    // The scroll bars' menus and the tab bar's arrows.
+    {"QScrollBar", "Scroll here", "Hierher scrollen"},
+    {"QScrollBar", "Left edge", "Linker Rand"},
+    {"QScrollBar", "Top", "Anfang"},
+    {"QScrollBar", "Right edge", "Rechter Rand"},
+    {"QScrollBar", "Bottom", "Ende"},
+    {"QScrollBar", "Page left", "Eine Seite nach links"},
+    {"QScrollBar", "Page up", "Eine Seite nach oben"},
+    {"QScrollBar", "Page right", "Eine Seite nach rechts"},
+    {"QScrollBar", "Page down", "Eine Seite nach unten"},
+    {"QScrollBar", "Scroll left", "Nach links scrollen"},
+    {"QScrollBar", "Scroll up", "Nach oben scrollen"},
+    {"QScrollBar", "Scroll right", "Nach rechts scrollen"},
+    {"QScrollBar", "Scroll down", "Nach unten scrollen"},
+    {"QTabBar", "Scroll Left", "Nach links scrollen"},
+    {"QTabBar", "Scroll Right", "Nach rechts scrollen"},
+    // The message box's detail button.
+    {"QMessageBox", "Show Details...", "Details einblenden..."},
+    {"QMessageBox", "Hide Details...", "Details ausblenden..."},
+    // Key names behind the menu entries ("Strg+Z").
+    {"QShortcut", "Ctrl", "Strg"},
+    {"QShortcut", "Shift", "Umschalt"},
+    {"QShortcut", "Alt", "Alt"},
+    {"QShortcut", "Meta", "Meta"},
+    {"QShortcut", "Del", "Entf"},
+    {"QShortcut", "Delete", "Löschen"},
+    {"QShortcut", "Ins", "Einfg"},
+    {"QShortcut", "Backspace", "Rücktaste"},
+    {"QShortcut", "Home", "Pos1"},
+    {"QShortcut", "End", "Ende"},
+    {"QShortcut", "PgUp", "Bild aufwärts"},
+    {"QShortcut", "PgDown", "Bild abwärts"},
+    {"QShortcut", "Up", "Hoch"},
+    {"QShortcut", "Down", "Herunter"},
+    {"QShortcut", "Left", "Links"},
+    {"QShortcut", "Right", "Rechts"},
+    {"QShortcut", "Space", "Leertaste"},
+    {"QShortcut", "Esc", "Esc"},
+    {"QShortcut", "Tab", "Tab"},
+    {"QShortcut", "Return", "Return"},
+    {"QShortcut", "Enter", "Enter"},
 };
 
 }  // namespace
@@ -362,63 +426,78 @@ namespace {
 // that has handed the file to a program that is now showing it.
 constexpr int OpenerVerdictMs = 2000;
 
-bool RunDesktopOpener(const QUrl& url) {
+// Starts the desktop's opener and returns at once; `verdict` is called exactly once, when the
+// opener has ended or has run long enough to count as having handed the file over.
+void RunDesktopOpener(const QUrl& url, std::function<void(bool)> verdict) {
   const QString opener = QStandardPaths::findExecutable("xdg-open");
-  if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+  if (opener.isEmpty()) {
+    verdict(QDesktopServices::openUrl(url));
+    return;
+  }
+  // Without an owner: a program the opener started must not end with a window.
   auto* process = new QProcess;
+  auto decided = std::make_shared<bool>(false);
+  auto decide = [verdict = std::move(verdict), decided](bool opened) {
+    if (*decided) return;
+    *decided = true;
+    if (verdict) verdict(opened);
+  };
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, decide](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart) return;
+                     decide(false);
+                     process->deleteLater();
+                   });
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, decide](int code, QProcess::ExitStatus status) {
+                     decide(status == QProcess::NormalExit && code == 0);
+                     process->deleteLater();
+                   });
+  QTimer::singleShot(OpenerVerdictMs, process, [decide] { decide(true); });
   process->setProgram(opener);
   process->setArguments({url.toString()});
   process->setStandardInputFile(QProcess::nullDevice());
   process->start();
-  if (!process->waitForStarted(OpenerVerdictMs)) {
-    delete process;
-    return false;
-  }
-  QElapsedTimer waited;
-  waited.start();
-  while (process->state() != QProcess::NotRunning && waited.elapsed() < OpenerVerdictMs) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    process->waitForFinished(10);
-  }
-  if (process->state() != QProcess::NotRunning) {
-    // Left running without an owner: deleting it would end the program it started.
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    return true;
-  }
-  const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-  delete process;
-  return opened;
 }
 
 }  // namespace
 
-bool OpenDocument(const std::string& pathOrUrl) {
-  if (DocumentOpener()) return DocumentOpener()(pathOrUrl);
+void OpenDocument(const std::string& pathOrUrl, std::function<void(bool)> verdict) {
+  if (!verdict) verdict = [](bool) {};
+  if (DocumentOpener()) {
+    verdict(DocumentOpener()(pathOrUrl));
+    return;
+  }
   const QString target = Q(pathOrUrl);
-  if (target.contains("://")) return RunDesktopOpener(QUrl(target));
-  if (!QFileInfo::exists(target)) return false;
-  return RunDesktopOpener(QUrl::fromLocalFile(target));
+  if (target.contains("://")) {
+    RunDesktopOpener(QUrl(target), std::move(verdict));
+  } else if (!QFileInfo::exists(target)) {
+    verdict(false);
+  } else {
+    RunDesktopOpener(QUrl::fromLocalFile(target), std::move(verdict));
+  }
 }
 
-bool OpenDocumentOrTell(const std::string& pathOrUrl, const std::string& caption) {
-  if (OpenDocument(pathOrUrl)) return true;
-  std::string text;
-  if (pathOrUrl.find("://") != std::string::npos) {
-    text = QT_TRANSLATE_NOOP("Host", "Die Adresse konnte nicht im Browser geöffnet werden.");
-    text += "\r\n";
-    text += QT_TRANSLATE_NOOP("Host", "Bitte öffnen Sie sie von Hand:");
-    text += "\r\n" + pathOrUrl;
-  } else if (!QFileInfo::exists(Q(pathOrUrl))) {
-    text = QT_TRANSLATE_NOOP("Host", "Die Datei gibt es nicht:");
-    text += "\r\n" + pathOrUrl;
-  } else {
-    text = QT_TRANSLATE_NOOP("Host", "Der Desktop konnte die Datei nicht öffnen.");
-    text += "\r\n";
-    text += QT_TRANSLATE_NOOP("Host", "Bitte öffnen Sie sie von Hand:");
-    text += "\r\n" + pathOrUrl;
-  }
-  MessageBox(text, caption, MsgIcon::Information);
-  return false;
+void OpenDocumentOrTell(const std::string& pathOrUrl, const std::string& caption) {
+  OpenDocument(pathOrUrl, [pathOrUrl, caption](bool opened) {
+    if (opened) return;
+    std::string text;
+    if (pathOrUrl.find("://") != std::string::npos) {
+      text = QT_TRANSLATE_NOOP("Host", "Die Adresse konnte nicht im Browser geöffnet werden.");
+      text += "\r\n";
+      text += QT_TRANSLATE_NOOP("Host", "Bitte öffnen Sie sie von Hand:");
+      text += "\r\n" + pathOrUrl;
+    } else if (!QFileInfo::exists(Q(pathOrUrl))) {
+      text = QT_TRANSLATE_NOOP("Host", "Die Datei gibt es nicht:");
+      text += "\r\n" + pathOrUrl;
+    } else {
+      text = QT_TRANSLATE_NOOP("Host", "Der Desktop konnte die Datei nicht öffnen.");
+      text += "\r\n";
+      text += QT_TRANSLATE_NOOP("Host", "Bitte öffnen Sie sie von Hand:");
+      text += "\r\n" + pathOrUrl;
+    }
+    MessageBox(text, caption, MsgIcon::Information);
+  });
 }
 
 }  // namespace varnex

@@ -98,12 +98,13 @@ class QtHost {
   ScopedHost scope_;
 };
 
-// Hands a file or address to the desktop's associated program. False when the file does not
-// exist or the desktop's opener reports that it failed.
-bool OpenDocument(const std::string& pathOrUrl);
+// Hands a file or address to the desktop's associated program without waiting for it. `verdict`
+// (when given) hears later whether it was opened: false when the file does not exist or the
+// desktop's opener reports that it failed.
+void OpenDocument(const std::string& pathOrUrl, std::function<void(bool)> verdict = {});
 // OpenDocument; when the desktop cannot open it, a box (with the given caption) names the full
-// path or address so that the user can open it by hand.
-bool OpenDocumentOrTell(const std::string& pathOrUrl, const std::string& caption);
+// path or address so that the user can open it by hand, as soon as that is known.
+void OpenDocumentOrTell(const std::string& pathOrUrl, const std::string& caption);
 // Replaces what OpenDocument does (tests record instead of starting a browser); an empty
 // function restores the desktop.
 void SetDocumentOpener(std::function<bool(const std::string&)> opener);

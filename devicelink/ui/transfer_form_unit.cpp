@@ -9,12 +9,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <exception>
 #include <filesystem>
 
 #include "Host.h"
+#include "Protocol.h"
 #include "QtHost.h"
 
 namespace varnex {
@@ -37,6 +39,13 @@ constexpr int StartDelayMs = 1;
 constexpr int ArrowIntervalMs = 100;
 
 const MessageTable MsgTimeLeft = {"noch %1 min", "%1 min left", "ancora %1 min", ""};
+const MessageTable MsgPhaseLine = {"Schritt %1 von %2: %3", "Step %1 of %2: %3",
+                                   "Passo %1 di %2: %3", ""};
+const MessageTable MsgPhaseRead = {"Lesen", "Reading", "Lettura", ""};
+const MessageTable MsgPhaseFirmware = {"Firmware übertragen", "Sending the firmware",
+                                       "Invio del firmware", ""};
+const MessageTable MsgPhaseWrite = {"Schreiben", "Writing", "Scrittura", ""};
+const MessageTable MsgPhaseVerify = {"Prüfen", "Verifying", "Verifica", ""};
 const MessageTable MsgVerifying = {"Konfiguration wird zur Prüfung zurückgelesen ...",
                                    "Reading the configuration back to verify it ...",
                                    "Rilettura della configurazione per la verifica ...", ""};
@@ -140,31 +149,79 @@ std::string MinutesAndSeconds(int seconds) {
 
 }  // namespace
 
-// The progress bar of the dialog, with the time left once a few blocks have run.
-class TransferProgress final : public IProgress {
- public:
-  explicit TransferProgress(QProgressBar* bar) : bar_(bar), sink_(bar) {}
-  void SetRange(int minimum, int maximum) override {
-    sink_.SetRange(minimum, maximum);
-    estimate_.Start(maximum);
-    bar_->setFormat(ProgressFormat({}));
-  }
-  void SetPosition(int position) override {
-    sink_.SetPosition(position);
-    bar_->setFormat(ProgressFormat(estimate_.Update(position, NowMs())));
-  }
-  void Reset() {
-    SetRange(0, 100);
-    sink_.SetPosition(0);
-  }
-  // A transfer that stopped early must not go on promising its end.
-  void Stop() { bar_->setFormat(ProgressFormat({})); }
+OperationProgress::OperationProgress(QProgressBar* bar, QLabel* phaseLine)
+    : bar_(bar), phaseLine_(phaseLine) {}
 
- private:
-  QProgressBar* bar_;
-  ProgressBarSink sink_;
-  TimeLeftEstimate estimate_;
-};
+void OperationProgress::Begin(std::vector<Phase> phases) {
+  phases_ = std::move(phases);
+  total_ = 0;
+  for (const Phase& phase : phases_) total_ += phase.weight;
+  base_ = 0;
+  phaseWeight_ = 0;
+  phaseMinimum_ = phaseMaximum_ = 0;
+  shown_ = 0;
+  estimate_.Start(Steps);
+  if (bar_) bar_->setRange(0, Steps);
+  if (phaseLine_) phaseLine_->clear();
+  Show(0);
+}
+
+void OperationProgress::BeginPhase(size_t index) {
+  if (index >= phases_.size()) return;
+  base_ = 0;
+  for (size_t i = 0; i < index; ++i) base_ += phases_[i].weight;
+  phaseWeight_ = phases_[index].weight;
+  phaseMinimum_ = phaseMaximum_ = 0;
+  if (phaseLine_) {
+    const QString name = Q(phases_[index].name);
+    phaseLine_->setText(phases_.size() == 1 ? name
+                                            : Q(Text(MsgPhaseLine))
+                                                  .arg(index + 1)
+                                                  .arg(phases_.size())
+                                                  .arg(name));
+  }
+  SetPosition(0);
+}
+
+void OperationProgress::SetRange(int minimum, int maximum) {
+  phaseMinimum_ = minimum;
+  phaseMaximum_ = maximum;
+}
+
+void OperationProgress::SetPosition(int position) {
+  double done = 0;
+  if (phaseMaximum_ > phaseMinimum_)
+    done = std::clamp(static_cast<double>(position - phaseMinimum_) /
+                          (phaseMaximum_ - phaseMinimum_),
+                      0.0, 1.0);
+  const double reached = total_ > 0 ? (base_ + phaseWeight_ * done) / total_ : 0;
+  Show(static_cast<int>(reached * Steps));
+}
+
+void OperationProgress::EndPhase() {
+  Show(total_ > 0 ? static_cast<int>((base_ + phaseWeight_) / total_ * Steps) : 0);
+}
+
+void OperationProgress::Complete() {
+  Show(Steps);
+}
+
+void OperationProgress::Stop() {
+  if (bar_) bar_->setFormat(ProgressFormat({}));
+}
+
+void OperationProgress::Reset() {
+  Begin({});
+}
+
+void OperationProgress::Show(int steps) {
+  // A phase's first reports start at its own beginning: the bar never runs back.
+  shown_ = std::max(shown_, std::min(steps, Steps));
+  if (!bar_) return;
+  bar_->setValue(shown_);
+  const std::optional<int> left = estimate_.Update(shown_, NowMs());
+  bar_->setFormat(ProgressFormat(shown_ >= Steps ? std::nullopt : left));
+}
 
 void TimeLeftEstimate::Start(int maximum) {
   maximum_ = maximum;
@@ -209,6 +266,10 @@ Ttransfer_form::Ttransfer_form(TRuvolt& link, ITransferHost& host, QWidget* pare
   ProgressBar1->setGeometry(8, 72, 329, 17);
   ProgressBar1->setAlignment(Qt::AlignCenter);
 
+  PhaseLine = new QLabel(this);
+  PhaseLine->setObjectName("PhaseLine");
+  PhaseLine->setGeometry(8, 176, 248, 25);
+
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
   Memo1->setGeometry(8, 96, 329, 73);
@@ -229,7 +290,7 @@ Ttransfer_form::Ttransfer_form(TRuvolt& link, ITransferHost& host, QWidget* pare
   Timer2->setInterval(ArrowIntervalMs);
 
   lines_ = std::make_unique<MemoLines>(Memo1);
-  progress_ = std::make_unique<TransferProgress>(ProgressBar1);
+  progress_ = std::make_unique<OperationProgress>(ProgressBar1, PhaseLine);
   progress_->Reset();
 
   connect(Button1, &QPushButton::clicked, this, &QDialog::close);
@@ -333,6 +394,7 @@ void Ttransfer_form::Work() {
     return;
   }
   Timer2->start();
+  PlanPhases();
   bool succeeded = false;
   switch (mode_) {
     case ModeUpdate:
@@ -347,8 +409,39 @@ void Ttransfer_form::Work() {
       succeeded = writeSucceeded_;
       break;
   }
+  if (succeeded) progress_->Complete();
   Finish();
   if (closingAllowed_ && succeeded) CloseWindow(QDialog::Accepted);
+}
+
+void Ttransfer_form::PlanPhases() {
+  // At 9600 baud every phase's time is its bytes on the line; a configuration goes as a whole
+  // image each way.
+  const double config = protocol::ConfigImageSize;
+  std::vector<OperationProgress::Phase> phases;
+  plan_.clear();
+  auto add = [&](const MessageTable& phase, double weight) {
+    plan_.push_back(&phase);
+    phases.push_back({Text(phase), weight});
+  };
+  if (mode_ == ModeRead) {
+    add(MsgPhaseRead, config);
+  } else {
+    if (mode_ == ModeUpdate) {
+      std::error_code error;
+      const auto firmware = std::filesystem::file_size(host_.FirmwareFileName(), error);
+      add(MsgPhaseRead, config);
+      add(MsgPhaseFirmware, error || firmware == 0 ? config : static_cast<double>(firmware));
+    }
+    add(MsgPhaseWrite, config);
+    if (VerifyAfterWriteFromSettings()) add(MsgPhaseVerify, config);
+  }
+  progress_->Begin(std::move(phases));
+}
+
+void Ttransfer_form::BeginPhase(const MessageTable& phase) {
+  const auto at = std::find(plan_.begin(), plan_.end(), &phase);
+  if (at != plan_.end()) progress_->BeginPhase(static_cast<size_t>(at - plan_.begin()));
 }
 
 void Ttransfer_form::Reconnect() {
@@ -372,6 +465,7 @@ bool Ttransfer_form::RunUpdate() {
   Reconnect();
 
   lines_->Add(Text(MsgReadingBeforeUpdate));
+  BeginPhase(MsgPhaseRead);
   const bool read = Guarded([&] { return link_.ReadConfiguration(*progress_, *lines_, folder); },
                             MsgFaultReading, true);
   // Only a configuration that came from the device may stand in its backup.
@@ -382,15 +476,18 @@ bool Ttransfer_form::RunUpdate() {
 
   Timer2->start();
   PlacePictures(true);
+  BeginPhase(MsgPhaseFirmware);
   const bool updated = Guarded(
       [&] { return link_.UpdateFirmware(host_.FirmwareFileName(), *lines_, folder, *progress_); },
       MsgFaultUpdating, true);
-  // The last block's position is one short of the bar's end.
-  if (updated) ProgressBar1->setValue(ProgressBar1->maximum());
+  // The last block's position is one short of the phase's end; without a configuration to
+  // write back, the firmware's end is the run's.
+  if (updated) read ? progress_->EndPhase() : progress_->Complete();
   lines_->Add("");
 
   if (read) {
     lines_->Add(Text(MsgWritingBack));
+    BeginPhase(MsgPhaseWrite);
     writeSucceeded_ = Guarded([&] { return link_.WriteConfiguration(*progress_, *lines_, folder); },
                               MsgFaultWriting, true);
     if (writeSucceeded_) writeSucceeded_ = VerifyAndRecord();
@@ -418,6 +515,7 @@ void Ttransfer_form::RunWrite() {
     return;
   }
   lines_->Add(Text(MsgWriting));
+  BeginPhase(MsgPhaseWrite);
   host_.WindowToConfig(link_.Config);
   writeSucceeded_ =
       Guarded([&] { return link_.WriteConfiguration(*progress_, *lines_, host_.TmpDir()); },
@@ -428,6 +526,7 @@ void Ttransfer_form::RunWrite() {
 void Ttransfer_form::RunRead() {
   Reconnect();
   lines_->Add(Text(MsgReading));
+  BeginPhase(MsgPhaseRead);
   writeSucceeded_ =
       Guarded([&] { return link_.ReadConfiguration(*progress_, *lines_, host_.TmpDir()); },
               MsgFaultReading, false);
@@ -439,6 +538,7 @@ bool Ttransfer_form::VerifyAndRecord() {
   std::optional<bool> verified;
   if (VerifyAfterWriteFromSettings()) {
     lines_->Add(Text(MsgVerifying));
+    BeginPhase(MsgPhaseVerify);
     std::vector<std::string> report;
     verified = Guarded(
         [&] {

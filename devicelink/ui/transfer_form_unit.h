@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QString>
 
 #include <cstdint>
@@ -10,9 +13,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "DeviceConfig.h"
 #include "DeviceHistory.h"
+#include "Host.h"
 #include "Messages.h"
 #include "Ruvolt_Support.h"
 
@@ -61,7 +66,50 @@ class TimeLeftEstimate {
 // of LanguageIndex).
 QString ProgressFormat(std::optional<int> secondsLeft);
 
-class TransferProgress;
+// One operation's progress on one bar from 0 to 100 %: each of its phases takes the share of
+// its time on the line, the time left is for the whole operation, and a phase line
+// ("Schritt 2 von 4: Prüfen") says which phase runs. The phase line may be absent.
+class OperationProgress final : public IProgress {
+ public:
+  static constexpr int Steps = 1000;  // the bar's range
+
+  struct Phase {
+    std::string name;
+    double weight;  // bytes on the line, or any measure of its line time
+  };
+
+  OperationProgress(QProgressBar* bar, QLabel* phaseLine);
+  // A new operation: the bar at 0 %, no phase begun yet.
+  void Begin(std::vector<Phase> phases);
+  // Phase `index` of Begin's list begins where the phases before it end.
+  void BeginPhase(size_t index);
+  // The current phase went through to its end.
+  void EndPhase();
+  // The operation went through: a full bar (the last block's report may fall short of its end).
+  void Complete();
+  // The operation is over, done or not: no time left stays on the bar.
+  void Stop();
+  // Back to the idle bar: 0 %, no phase line.
+  void Reset();
+
+  // The phase's own blocks, as the device link reports them.
+  void SetRange(int minimum, int maximum) override;
+  void SetPosition(int position) override;
+
+ private:
+  void Show(int steps);
+
+  QPointer<QProgressBar> bar_;
+  QPointer<QLabel> phaseLine_;
+  std::vector<Phase> phases_;
+  double total_ = 0;
+  double base_ = 0;         // the weight of the phases before the current one
+  double phaseWeight_ = 0;  // the current phase's
+  int phaseMinimum_ = 0;
+  int phaseMaximum_ = 0;
+  int shown_ = 0;
+  TimeLeftEstimate estimate_;
+};
 
 class Ttransfer_form : public QDialog {
   Q_OBJECT
@@ -116,6 +164,9 @@ class Ttransfer_form : public QDialog {
   void ReportFault(const MessageTable& fault, int errorCode, const std::string& detail,
                    bool showBox);
   void PlacePictures(bool towardsDevice);
+  // The phases of the run of mode_ by their line time; BeginPhase starts one of them.
+  void PlanPhases();
+  void BeginPhase(const MessageTable& phase);
   // Ends a run: the arrow stops, the record is shown (unless showRecord is false), the port is
   // released and the window may close.
   void Finish(bool showRecord = true);
@@ -133,12 +184,14 @@ class Ttransfer_form : public QDialog {
   QLabel* Image2;  // the configurator's window
   QLabel* Image3;  // the arrow
   QProgressBar* ProgressBar1;
+  QLabel* PhaseLine;
   QPlainTextEdit* Memo1;
   QPushButton* Button1;
   QTimer* Timer1;
   QTimer* Timer2;
   std::unique_ptr<MemoLines> lines_;
-  std::unique_ptr<TransferProgress> progress_;
+  std::unique_ptr<OperationProgress> progress_;
+  std::vector<const MessageTable*> plan_;  // the phases of the current run
 };
 
 }  // namespace varnex

@@ -5,8 +5,12 @@
 #include <QMessageBox>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QProgressBar>
@@ -260,7 +264,70 @@ class GuiHostTest : public QObject {
     QCOMPARE(english.button(QMessageBox::Yes)->text(), QString("&Yes"));
   }
 
-  // The desktop's opener decides; a file that is not there is not handed over at all.
+  // Right-click menus of every kind of field in our windows speak German without Qt's
+  // translation files, their key names included.
+  void contextMenusAreGerman() {
+    GermanQtTexts texts;
+    QCoreApplication::installTranslator(&texts);
+    const QStringList edit = {"&Rückgängig\tStrg+Z", "Wieder&herstellen\tStrg+Y",
+                              "&Ausschneiden\tStrg+X", "&Kopieren\tStrg+C",
+                              "Einf&ügen\tStrg+V", "Löschen", "Alles auswählen\tStrg+A"};
+    QLineEdit line("0815");
+    QPlainTextEdit memo("Zeile");
+    QPlainTextEdit log("Zeile");
+    log.setReadOnly(true);
+    QSpinBox spin;
+    spin.setValue(1);
+    spin.setRange(0, 9);
+    QScrollBar vertical(Qt::Vertical);
+    vertical.setRange(0, 100);
+    QScrollBar horizontal(Qt::Horizontal);
+    horizontal.setRange(0, 100);
+    const QString up = "&Hochzählen", down = "&Herunterzählen";
+    const QList<std::pair<QWidget*, QStringList>> cases = {
+        {&line, edit},
+        {&memo, edit},
+        {&log, {"&Kopieren\tStrg+C", "Alles auswählen\tStrg+A"}},
+        {&spin, edit.mid(0, 6) + QStringList{"&Alles auswählen", up, down}},
+        {&vertical,
+         {"Hierher scrollen", "Anfang", "Ende", "Eine Seite nach oben", "Eine Seite nach unten",
+          "Nach oben scrollen", "Nach unten scrollen"}},
+        {&horizontal,
+         {"Hierher scrollen", "Linker Rand", "Rechter Rand", "Eine Seite nach links",
+          "Eine Seite nach rechts", "Nach links scrollen", "Nach rechts scrollen"}},
+    };
+    for (const auto& [widget, expected] : cases) {
+      QVERIFY(widget);
+      widget->window()->show();
+      QVERIFY(QTest::qWaitForWindowExposed(widget->window()));
+      QStringList shown;
+      QTimer::singleShot(50, [&shown] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+          for (QAction* action : menu->actions())
+            if (!action->isSeparator()) shown << action->text();
+          menu->close();
+        }
+      });
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              widget->mapToGlobal(QPoint(5, 5)));
+      // Some menus run in the event, others pop up after it.
+      auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+      QApplication::sendEvent(area ? area->viewport() : widget, &event);
+      QTRY_VERIFY2(!shown.isEmpty(), widget->metaObject()->className());
+      for (const QString& text : expected)
+        QVERIFY2(shown.contains(text), qPrintable(text + " not in " + shown.join(" | ")));
+      widget->window()->hide();
+    }
+    QMessageBox box(QMessageBox::Warning, "Varnex", "?", QMessageBox::Ok);
+    box.setDetailedText("Einzelheiten");
+    QStringList buttons;
+    for (QAbstractButton* button : box.buttons()) buttons << button->text();
+    QVERIFY2(buttons.contains("Details einblenden..."), qPrintable(buttons.join(" | ")));
+    QCoreApplication::removeTranslator(&texts);
+  }
+
+  // The desktop's opener decides, and the window goes on meanwhile: the call returns at once and
+  // a failure is told when the opener reports it. A file that is not there is not handed over.
   void openDocumentTellsFailure_data() {
     QTest::addColumn<QByteArray>("opener");  // body of the xdg-open script; empty: none
     QTest::addColumn<bool>("exists");
@@ -269,6 +336,9 @@ class GuiHostTest : public QObject {
     QTest::newRow("opened") << QByteArray("exit 0") << true << true << "";
     QTest::newRow("no program for it")
         << QByteArray("exit 3") << true << false << "Der Desktop konnte die Datei nicht öffnen.";
+    QTest::newRow("slow to fail") << QByteArray("/bin/sleep 1; exit 3") << true << false
+                                  << "Der Desktop konnte die Datei nicht öffnen.";
+    QTest::newRow("still showing it") << QByteArray("/bin/sleep 4") << true << true << "";
     QTest::newRow("no opener at all")
         << QByteArray() << true << false << "Der Desktop konnte die Datei nicht öffnen.";
     QTest::newRow("file missing") << QByteArray("exit 0") << false << false
@@ -297,17 +367,28 @@ class GuiHostTest : public QObject {
     NullPump pump;
     ScopedHost scope(&prompter, &pump);
     if (!told.isEmpty()) prompter.ExpectContaining(S(told), "Varnex");
-    const bool result = OpenDocumentOrTell(file, "Varnex");
-    // The full path ends the box, for opening by hand.
-    if (!told.isEmpty()) QVERIFY(prompter.History().back().text.ends_with("\r\n" + file));
+    QElapsedTimer clock;
+    clock.start();
+    OpenDocumentOrTell(file, "Varnex");
+    std::optional<bool> result;
+    OpenDocument(file, [&](bool done) { result = done; });
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
     qputenv("PATH", oldPath);
-    QCOMPARE(result, opened);
+    QCOMPARE(*result, opened);
+    if (!told.isEmpty()) {
+      QTRY_VERIFY(!prompter.History().empty());
+      // The full path ends the box, for opening by hand.
+      QVERIFY(prompter.History().back().text.ends_with("\r\n" + file));
+    }
+    QTest::qWait(50);
     prompter.VerifyAllShown();
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
     QFile log(calls);
     const bool called = log.open(QIODevice::ReadOnly);
     QCOMPARE(called, exists && !opener.isEmpty());
-    if (called) QCOMPARE(QString(log.readAll()).trimmed(), QUrl::fromLocalFile(Q(file)).toString());
+    const QString url = QUrl::fromLocalFile(Q(file)).toString();
+    if (called) QCOMPARE(QString(log.readAll()).trimmed(), url + "\n" + url);
   }
 
  private:

@@ -493,6 +493,65 @@ class GuiTransferTest : public QObject {
     rig.Verify();
   }
 
+  // One bar for the whole run: it never runs back, the phase line counts the phases, and the
+  // run ends on a full bar without a time left.
+  void oneBarForTheWholeRun_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("phases");
+    QTest::newRow("read") << int(Ttransfer_form::ModeRead) << QStringList{"Lesen"};
+    QTest::newRow("write with its check")
+        << int(Ttransfer_form::ModeWrite)
+        << QStringList{"Schritt 1 von 2: Schreiben", "Schritt 2 von 2: Prüfen"};
+    QTest::newRow("firmware update")
+        << int(Ttransfer_form::ModeUpdate)
+        << QStringList{"Schritt 1 von 4: Lesen", "Schritt 2 von 4: Firmware übertragen",
+                       "Schritt 3 von 4: Schreiben", "Schritt 4 von 4: Prüfen"};
+  }
+  void oneBarForTheWholeRun() {
+    QFETCH(int, mode);
+    QFETCH(QStringList, phases);
+    Rig rig(UpdateTo(3, 1));
+    rig.WriteFirmware(16);
+    auto* bar = rig.form.findChild<QProgressBar*>("ProgressBar1");
+    auto* line = rig.form.findChild<QLabel*>("PhaseLine");
+    QVERIFY(bar && line);
+    QStringList seenPhases;
+    QList<int> values;
+    QMap<QString, QPair<int, int>> spans;  // the bar's first and last value in each phase
+    rig.pump.hook = [&] {
+      if (!line->text().isEmpty() && seenPhases.value(seenPhases.size() - 1) != line->text())
+        seenPhases << line->text();
+      values << bar->value();
+      auto& span = spans[line->text()];
+      if (span.first == 0 && span.second == 0) span.first = bar->value();
+      span.second = bar->value();
+      if (bar->value() == bar->maximum() && bar->text().contains("noch"))
+        rig.failures << "time left at the end: " + bar->text();
+    };
+    QVERIFY(!rig.Run(static_cast<uint8_t>(mode)));
+    QCOMPARE(seenPhases, phases);
+    for (qsizetype i = 1; i < values.size(); ++i)
+      QVERIFY2(values[i] >= values[i - 1],
+               qPrintable(QString("runs back from %1 to %2").arg(values[i - 1]).arg(values[i])));
+    QCOMPARE(values.value(0), 0);
+    // Each phase holds its share: it starts where the one before it ended.
+    for (qsizetype i = 1; i < phases.size(); ++i)
+      QVERIFY(spans[phases[i]].first >= spans[phases[i - 1]].second);
+    if (mode == Ttransfer_form::ModeUpdate) {
+      // The firmware (4096 bytes) takes more of the bar than a configuration (3010 bytes).
+      const auto firmware = spans[phases[1]], read = spans[phases[0]];
+      QVERIFY2(firmware.second - firmware.first > read.second - read.first,
+               qPrintable(QString("%1-%2 vs %3-%4")
+                              .arg(firmware.first)
+                              .arg(firmware.second)
+                              .arg(read.first)
+                              .arg(read.second)));
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(bar->text(), QString("100 %"));
+    rig.Verify();
+  }
+
   // A failed firmware step leaves the window open for its lines even though the device's
   // configuration was written back.
   void updateThatFailsStaysOpen_data() {
