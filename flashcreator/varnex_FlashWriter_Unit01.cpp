@@ -151,7 +151,7 @@ void TForm1::BuildControls() {
   grid = new QTableWidget(GroupBox1);
   grid->setObjectName("grid");
   grid->setColumnCount(static_cast<int>(ColumnPercent.size()));
-  grid->setHorizontalHeaderLabels({"ID", "Text", "Kategorie", "Filename", "Status"});
+  grid->setHorizontalHeaderLabels({"ID", tr("Text"), tr("Kategorie"), tr("Filename"), tr("Status")});
   grid->verticalHeader()->hide();
   grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid->verticalHeader()->setDefaultSectionSize(

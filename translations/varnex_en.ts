@@ -461,6 +461,22 @@ Search again?</translation>
         <source>&amp;Fix-Nachrichten einsehen / abspielen</source>
         <translation>View / play &amp;fixed messages</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Kategorie</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Filename</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
 </context>
 <context>
     <name>varnex::TForm2</name>

@@ -435,11 +435,11 @@ Ripetere la ricerca?</translation>
     </message>
     <message>
         <source>Play Wave</source>
-        <translation>Riproduci wave</translation>
+        <translation>Riproduci</translation>
     </message>
     <message>
         <source>browse for flash.bin manually before uploading</source>
-        <translation>scegli flash.bin a mano prima del caricamento</translation>
+        <translation>scegli a mano il flash.bin da inviare</translation>
     </message>
     <message>
         <source>&amp;Create flash.bin</source>
@@ -461,6 +461,22 @@ Ripetere la ricerca?</translation>
         <source>&amp;Fix-Nachrichten einsehen / abspielen</source>
         <translation>Messaggi &amp;fissi: vedi / ascolta</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>Testo</translation>
+    </message>
+    <message>
+        <source>Kategorie</source>
+        <translation>Categoria</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Nome file</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stato</translation>
+    </message>
 </context>
 <context>
     <name>varnex::TForm2</name>
@@ -473,7 +489,7 @@ Ripetere la ricerca?</translation>
     <name>varnex::TMainForm</name>
     <message>
         <source>Grundeinstellungen</source>
-        <translation>Impostazioni di base</translation>
+        <translation>Impostazioni</translation>
     </message>
     <message>
         <source>Administratoren</source>
@@ -513,7 +529,7 @@ Ripetere la ricerca?</translation>
     </message>
     <message>
         <source>Speichern &amp;unter    </source>
-        <translation>Salva con &amp;nome...    </translation>
+        <translation>Sal&amp;va con nome...    </translation>
     </message>
     <message>
         <source>S&amp;prache</source>
@@ -917,7 +933,7 @@ Salvare le modifiche?</translation>
     </message>
     <message>
         <source>Play Wave</source>
-        <translation>Riproduci wave</translation>
+        <translation>Riproduci</translation>
     </message>
 </context>
 <context>

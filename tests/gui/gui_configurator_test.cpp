@@ -228,7 +228,7 @@ class GuiConfiguratorTest : public QObject {
     QCOMPARE(form.NoPlausibilityChecks(), nopl);
     QCOMPARE(rig.Find<QLineEdit>("IntEdit21")->text(), Q(records.at(record).Msn()));
     QCOMPARE(ActivePage(form), 0);
-    for (const char* hidden : {"Sprache1", "CallDeflection1", "CLIR1"})
+    for (const char* hidden : {"CallDeflection1", "CLIR1"})
       QVERIFY(!rig.Find<QAction>(hidden)->isVisible());
     // A refused file is left as it was.
     QCOMPARE(QFileInfo(Q(paths.at("short"))).size(), 3000);
@@ -853,9 +853,10 @@ class GuiConfiguratorTest : public QObject {
         {"Reporterstellen1", "&Report erstellen", true},
         {"Speichern1", "&Speichern", true},
         {"Speichernunter1", "Speichern &unter    ", true},
-        {"Sprache1", "S&prache", false},
+        {"Sprache1", "S&prache", true},
         {"Deutsch1", "&Deutsch", true},
-        {"Englisch1", "&Englisch", true},
+        {"Englisch1", "&English", true},
+        {"Italienisch1", "&Italiano", true},
         {"Beenden1", "&Beenden", true},
         {"Konfigurationschreiben1", "Konfiguration &schreiben", true},
         {"Konfigurationauslesen1", "&Konfiguration auslesen", true},
@@ -895,6 +896,8 @@ class GuiConfiguratorTest : public QObject {
     rig.Trigger("Info1");
     rig.Trigger("Englisch1");
     QCOMPARE(int(LanguageIndex), 1);
+    rig.Trigger("Italienisch1");
+    QCOMPARE(int(LanguageIndex), 2);
     rig.Trigger("Deutsch1");
     QCOMPARE(int(LanguageIndex), 0);
     rig.Verify();
