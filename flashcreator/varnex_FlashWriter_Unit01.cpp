@@ -250,6 +250,8 @@ bool TForm1::Start() {
   ComboBox2->addItem(DefaultLanguageIni);
   for (const std::string& name : OtherIniFiles(folder)) ComboBox2->addItem(Q(name));
   ComboBox2->setCurrentIndex(0);
+  // The list is as wide as its longest name, whatever the buttons below it need.
+  ComboBox2->setMinimumWidth(std::max(193, ComboBox2->sizeHint().width()));
   return true;
 }
 

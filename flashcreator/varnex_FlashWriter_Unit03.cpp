@@ -71,7 +71,7 @@ void TForm2::Button1Click() {
   FileDialogRequest request;
   request.initialDir = ProgramDir();
   request.fileName = FixMessageHeaderName;
-  request.filter = "C-Header File|*.h";
+  request.filter = QT_TRANSLATE_NOOP("Host", "C-Header File|*.h");
   request.defaultExt = "h";
   const auto path = Prompter().SaveFileName(request);
   if (!path) return;

@@ -93,6 +93,21 @@ TEXTS = {
             "Il desktop non è riuscito ad aprire il file."),
         "Wrong FileSize!": ("Wrong FileSize!", "Dimensione del file errata!"),
         "Firmware nochmal schreiben ?": ("Write the firmware again?", "Riscrivere il firmware?"),
+        "Sie müssen dem Varnex eine MSN zuweisen!": ("You must give the Varnex an MSN!",
+                                                    "Assegnare un MSN al Varnex!"),
+        "Der Nebenstellenbetrieb muss nur zur Amtsholung angegeben werden!": (
+            "Behind a PBX, the outside line prefix must be given!",
+            "Dietro un centralino va indicato il prefisso per la linea esterna!"),
+        "Sie haben keinen DTMF Code angegeben!": ("You have not given a DTMF code!",
+                                                  "Non è stato indicato un codice DTMF!"),
+        "Sie haben weder einen Administrator eingetragen, noch sind beliebige Anrufer zugelassen!\r\nDas Gerät kann somit nicht per Telefon gesteuert werden!": (
+            "You have entered no administrator, and calls from any number are not allowed!\r\nSo the device cannot be controlled by phone!",
+            "Non è stato inserito nessun amministratore e non sono ammesse chiamate da qualsiasi numero!\r\nL'apparecchio non può quindi essere comandato per telefono!"),
+        "Eine MSN darf nicht zweimal fuer diesen Zweck vergeben sein!": (
+            "An MSN must not be given twice for this purpose!",
+            "Un MSN non può essere assegnato due volte per questo scopo!"),
+        "C-Header File|*.h": ("C header file|*.h", "File header C|*.h"),
+        "Textfile|*.txt": ("Text file|*.txt", "File di testo|*.txt"),
     },
     "varnex::SelectPort": {
         "Select ComPort": ("Select ComPort", "Seleziona porta COM"),
@@ -121,6 +136,8 @@ TEXTS = {
         "alle löschen": ("delete all", "elimina tutti"),
     },
     "varnex::TAnruflisten_Form": {
+        # The list's passes: "Anrufliste [n] Mal durchlaufen, ..."
+        "Anrufliste": ("Repeat", "Ripeti"),
         " Anrufliste im Alarmfall ": (" Call list on an alarm ", " Lista chiamate in caso di allarme "),
         "In der Liste nach oben schieben": ("Move up the list", "Sposta in alto nella lista"),
         "In der Liste nach unten schieben": ("Move down the list", "Sposta in basso nella lista"),
@@ -282,12 +299,27 @@ TEXTS = {
     },
     "varnex::TZptDiagMainForm": {
         "Manuelle Steuerung": ("Manual control", "Controllo manuale"),
+        "S&peichern": ("&Save", "&Salva"),
+        "Gerät automatisch &Suchen": ("Search &automatically", "Cerca &automaticamente"),
+        "Open": ("Open", "Apri"),
+        "Close": ("Close", "Chiudi"),
+        "Send ENQ": ("Send ENQ", "Invia ENQ"),
+        "Send END": ("Send END", "Invia END"),
+        "GetVersionInfo": ("GetVersionInfo", "GetVersionInfo"),
+        "Logging Mode": ("Logging Mode", "Modo log"),
+        "aktuell : geöffnet": ("now: open", "ora: aperta"),
+        "aktuell : geschlossen": ("now: closed", "ora: chiusa"),
         "Varnex - Diagnose": ("Varnex - Diagnostics", "Varnex - Diagnostica"),
     },
     "varnex::Tcomport_seach_form": {
         "Com1": ("Com1", "Com1"),
     },
     "varnex::Tfixmsg_form": {
+        "Fixnachricht": ("Fixed message", "Messaggio fisso"),
+        "C-Syntax Fixnachricht": ("Fixed message in C syntax", "Messaggio fisso in sintassi C"),
+        "Fix Nachricht :": ("Fixed message:", "Messaggio fisso:"),
+        "Bitte wählen...": ("Please choose...", "Scegliere..."),
+        "FixNachricht %1": ("Fixed message %1", "Messaggio fisso %1"),
         "FixNachrichten Testen anzeigen": ("Fixed messages: view and test",
                                            "Messaggi fissi: visualizza e prova"),
     },

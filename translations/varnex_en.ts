@@ -201,6 +201,36 @@ Search again?</translation>
         <source>Firmware nochmal schreiben ?</source>
         <translation>Write the firmware again?</translation>
     </message>
+    <message>
+        <source>C-Header File|*.h</source>
+        <translation>C header file|*.h</translation>
+    </message>
+    <message>
+        <source>Textfile|*.txt</source>
+        <translation>Text file|*.txt</translation>
+    </message>
+    <message>
+        <source>Sie müssen dem Varnex eine MSN zuweisen!</source>
+        <translation>You must give the Varnex an MSN!</translation>
+    </message>
+    <message>
+        <source>Der Nebenstellenbetrieb muss nur zur Amtsholung angegeben werden!</source>
+        <translation>Behind a PBX, the outside line prefix must be given!</translation>
+    </message>
+    <message>
+        <source>Sie haben keinen DTMF Code angegeben!</source>
+        <translation>You have not given a DTMF code!</translation>
+    </message>
+    <message>
+        <source>Sie haben weder einen Administrator eingetragen, noch sind beliebige Anrufer zugelassen!<byte value="xd"/>
+Das Gerät kann somit nicht per Telefon gesteuert werden!</source>
+        <translation>You have entered no administrator, and calls from any number are not allowed!<byte value="xd"/>
+So the device cannot be controlled by phone!</translation>
+    </message>
+    <message>
+        <source>Eine MSN darf nicht zweimal fuer diesen Zweck vergeben sein!</source>
+        <translation>An MSN must not be given twice for this purpose!</translation>
+    </message>
 </context>
 <context>
     <name>varnex::SelectPort</name>
@@ -338,7 +368,7 @@ Search again?</translation>
     </message>
     <message>
         <source>Anrufliste</source>
-        <translation>Call list</translation>
+        <translation>Repeat</translation>
     </message>
     <message>
         <source>Mal durchlaufen, bis Abschaltung per DTMF erfolgt</source>
@@ -917,6 +947,46 @@ Should the changes be saved?</translation>
         <source>Varnex - Diagnose</source>
         <translation>Varnex - Diagnostics</translation>
     </message>
+    <message>
+        <source>S&amp;peichern</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Gerät automatisch &amp;Suchen</source>
+        <translation>Search &amp;automatically</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Send ENQ</source>
+        <translation>Send ENQ</translation>
+    </message>
+    <message>
+        <source>Send END</source>
+        <translation>Send END</translation>
+    </message>
+    <message>
+        <source>GetVersionInfo</source>
+        <translation>GetVersionInfo</translation>
+    </message>
+    <message>
+        <source>Logging Mode</source>
+        <translation>Logging Mode</translation>
+    </message>
+    <message>
+        <source>aktuell : geöffnet</source>
+        <translation>now: open</translation>
+    </message>
+    <message>
+        <source>aktuell : geschlossen</source>
+        <translation>now: closed</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Tcomport_seach_form</name>
@@ -934,6 +1004,26 @@ Should the changes be saved?</translation>
     <message>
         <source>Play Wave</source>
         <translation>Play Wave</translation>
+    </message>
+    <message>
+        <source>Fixnachricht</source>
+        <translation>Fixed message</translation>
+    </message>
+    <message>
+        <source>C-Syntax Fixnachricht</source>
+        <translation>Fixed message in C syntax</translation>
+    </message>
+    <message>
+        <source>Fix Nachricht :</source>
+        <translation>Fixed message:</translation>
+    </message>
+    <message>
+        <source>Bitte wählen...</source>
+        <translation>Please choose...</translation>
+    </message>
+    <message>
+        <source>FixNachricht %1</source>
+        <translation>Fixed message %1</translation>
     </message>
 </context>
 <context>

@@ -201,6 +201,36 @@ Ripetere la ricerca?</translation>
         <source>Firmware nochmal schreiben ?</source>
         <translation>Riscrivere il firmware?</translation>
     </message>
+    <message>
+        <source>C-Header File|*.h</source>
+        <translation>File header C|*.h</translation>
+    </message>
+    <message>
+        <source>Textfile|*.txt</source>
+        <translation>File di testo|*.txt</translation>
+    </message>
+    <message>
+        <source>Sie müssen dem Varnex eine MSN zuweisen!</source>
+        <translation>Assegnare un MSN al Varnex!</translation>
+    </message>
+    <message>
+        <source>Der Nebenstellenbetrieb muss nur zur Amtsholung angegeben werden!</source>
+        <translation>Dietro un centralino va indicato il prefisso per la linea esterna!</translation>
+    </message>
+    <message>
+        <source>Sie haben keinen DTMF Code angegeben!</source>
+        <translation>Non è stato indicato un codice DTMF!</translation>
+    </message>
+    <message>
+        <source>Sie haben weder einen Administrator eingetragen, noch sind beliebige Anrufer zugelassen!<byte value="xd"/>
+Das Gerät kann somit nicht per Telefon gesteuert werden!</source>
+        <translation>Non è stato inserito nessun amministratore e non sono ammesse chiamate da qualsiasi numero!<byte value="xd"/>
+L&apos;apparecchio non può quindi essere comandato per telefono!</translation>
+    </message>
+    <message>
+        <source>Eine MSN darf nicht zweimal fuer diesen Zweck vergeben sein!</source>
+        <translation>Un MSN non può essere assegnato due volte per questo scopo!</translation>
+    </message>
 </context>
 <context>
     <name>varnex::SelectPort</name>
@@ -338,7 +368,7 @@ Ripetere la ricerca?</translation>
     </message>
     <message>
         <source>Anrufliste</source>
-        <translation>Lista chiamate</translation>
+        <translation>Ripeti</translation>
     </message>
     <message>
         <source>Mal durchlaufen, bis Abschaltung per DTMF erfolgt</source>
@@ -917,6 +947,46 @@ Salvare le modifiche?</translation>
         <source>Varnex - Diagnose</source>
         <translation>Varnex - Diagnostica</translation>
     </message>
+    <message>
+        <source>S&amp;peichern</source>
+        <translation>&amp;Salva</translation>
+    </message>
+    <message>
+        <source>Gerät automatisch &amp;Suchen</source>
+        <translation>Cerca &amp;automaticamente</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>Send ENQ</source>
+        <translation>Invia ENQ</translation>
+    </message>
+    <message>
+        <source>Send END</source>
+        <translation>Invia END</translation>
+    </message>
+    <message>
+        <source>GetVersionInfo</source>
+        <translation>GetVersionInfo</translation>
+    </message>
+    <message>
+        <source>Logging Mode</source>
+        <translation>Modo log</translation>
+    </message>
+    <message>
+        <source>aktuell : geöffnet</source>
+        <translation>ora: aperta</translation>
+    </message>
+    <message>
+        <source>aktuell : geschlossen</source>
+        <translation>ora: chiusa</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Tcomport_seach_form</name>
@@ -934,6 +1004,26 @@ Salvare le modifiche?</translation>
     <message>
         <source>Play Wave</source>
         <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>Fixnachricht</source>
+        <translation>Messaggio fisso</translation>
+    </message>
+    <message>
+        <source>C-Syntax Fixnachricht</source>
+        <translation>Messaggio fisso in sintassi C</translation>
+    </message>
+    <message>
+        <source>Fix Nachricht :</source>
+        <translation>Messaggio fisso:</translation>
+    </message>
+    <message>
+        <source>Bitte wählen...</source>
+        <translation>Scegliere...</translation>
+    </message>
+    <message>
+        <source>FixNachricht %1</source>
+        <translation>Messaggio fisso %1</translation>
     </message>
 </context>
 <context>

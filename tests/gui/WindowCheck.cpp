@@ -235,6 +235,10 @@ QStringList WindowFaults(QWidget& window, const QString& name) {
   return faults;
 }
 
+QString InLanguage(const char* context, const char* german) {
+  return QCoreApplication::translate(context, german);
+}
+
 void SaveShot(QWidget& window, const QString& name) {
   const QString folder = qEnvironmentVariable("VARNEX_SHOTS");
   if (!folder.isEmpty()) window.grab().save(folder + "/" + name + ".png");

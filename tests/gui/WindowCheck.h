@@ -21,4 +21,7 @@ void SaveShot(QWidget& window, const QString& name);
 // this at its start are then checked in them.
 void UseThemeOfEnvironment();
 
+// A German source text as the windows show it in the language of the environment.
+QString InLanguage(const char* context, const char* german);
+
 }  // namespace varnex::test

@@ -25,6 +25,7 @@
 #include "ConfiguratorRig.h"
 #include "ErrorSound.h"
 #include "IntEdit.h"
+#include "Language.h"
 #include "PageControl.h"
 #include "PhoneListGrid.h"
 #include "SpinEdit.h"
@@ -1228,6 +1229,40 @@ class GuiConfiguratorTest : public QObject {
     rig.Trigger(qPrintable(action));
     SetDocumentOpener({});
     QCOMPARE(opened, std::vector<std::string>{path});
+    rig.Verify();
+  }
+
+  // Help opens in the chosen language where the page is translated, in German otherwise.
+  void helpOpensInTheChosenLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("German") << 0 << true << "hilfe_vnx/grundeinstellungen.html";
+    QTest::newRow("English") << 1 << true << "hilfe_vnx/en/grundeinstellungen.html";
+    QTest::newRow("Italian") << 2 << true << "hilfe_vnx/it/grundeinstellungen.html";
+    QTest::newRow("Italian page missing") << 2 << false << "hilfe_vnx/grundeinstellungen.html";
+  }
+  void helpOpensInTheChosenLanguage() {
+    QFETCH(int, language);
+    QFETCH(bool, translated);
+    QFETCH(QString, page);
+    ConfiguratorRig rig;
+    std::filesystem::copy(ProgramPath("hilfe_vnx"), rig.home.File("hilfe_vnx"),
+                          std::filesystem::copy_options::recursive);
+    if (!translated) std::filesystem::remove(rig.home.File("hilfe_vnx/it/grundeinstellungen.html"));
+    std::vector<std::string> opened;
+    SetDocumentOpener([&](const std::string& path) {
+      opened.push_back(path);
+      return true;
+    });
+    rig.StartShown();
+    UseLanguage(static_cast<Language>(language));
+    rig.Trigger("Hilfe1");
+    UseLanguage(Language::German);
+    SetDocumentOpener({});
+    QCOMPARE(opened.size(), size_t{1});
+    QCOMPARE(Q(std::filesystem::path(opened.back()).lexically_normal().string()),
+             Q(std::filesystem::path(rig.home.File(S(page))).lexically_normal().string()));
     rig.Verify();
   }
 
