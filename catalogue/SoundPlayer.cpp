@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "Host.h"
 #include "IniFile.h"
+#include "TextMark.h"
 
 namespace varnex {
 
@@ -20,6 +22,16 @@ void RecordingSoundPlayer::PlayWave(const std::string& path, bool waitForEnd) {
 
 ISoundPlayer& SoundPlayer() {
   return *currentPlayer;
+}
+
+void NoteMissingSoundOutputOnce() {
+  static bool told = false;
+  if (told || SoundPlayer().HasOutput()) return;
+  told = true;
+  MessageBox(VX_TRANSLATE_NOOP(
+                 "Host",
+                 "Dieser PC hat keine Tonausgabe: die Ansagen können hier nicht abgespielt werden."),
+             "Varnex", MsgIcon::Information);
 }
 
 ScopedSoundPlayer::ScopedSoundPlayer(ISoundPlayer* player) : old_(currentPlayer) {

@@ -15,6 +15,8 @@ class ISoundPlayer {
   // once while the sound goes on; a new sound replaces one still playing. No sound device or an
   // unreadable file means silence, never an error.
   virtual void PlayWave(const std::string& path, bool waitForEnd) = 0;
+  // Whether the PC has a sound output to play through.
+  virtual bool HasOutput() const { return true; }
 };
 
 class SilentSoundPlayer final : public ISoundPlayer {
@@ -32,8 +34,10 @@ class RecordingSoundPlayer final : public ISoundPlayer {
     bool operator==(const Played&) const = default;
   };
   std::function<void(const Played&)> onPlay;
+  bool output = true;  // what HasOutput says
 
   void PlayWave(const std::string& path, bool waitForEnd) override;
+  bool HasOutput() const override { return output; }
   const std::vector<Played>& History() const { return played_; }
 
  private:
@@ -42,6 +46,10 @@ class RecordingSoundPlayer final : public ISoundPlayer {
 
 // The process-wide player (silent until a program installs one).
 ISoundPlayer& SoundPlayer();
+
+// For a playback the user asked for: without a sound output, a note says so the first time in
+// the process (later plays stay silent without a word).
+void NoteMissingSoundOutputOnce();
 
 class ScopedSoundPlayer {
  public:

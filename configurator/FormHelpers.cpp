@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QToolTip>
 #include <QWidget>
 
 #include "Cp1252.h"
@@ -60,7 +61,22 @@ void MarkField(QWidget* box, bool failing) {
 }
 
 QValidator::State Cp1252Validator::validate(QString& input, int&) const {
-  return Utf8ToCp1252(S(input)) ? Acceptable : Invalid;
+  if (Utf8ToCp1252(S(input))) return Acceptable;
+  // Refused with a word, not dropped silently: the first character the record cannot hold.
+  auto* field = qobject_cast<QWidget*>(parent());
+  for (const char32_t c : input.toUcs4()) {
+    const QString character = QString::fromUcs4(&c, 1);
+    if (Utf8ToCp1252(S(character))) continue;
+    if (field && field->isVisible())
+      QToolTip::showText(
+          field->mapToGlobal(QPoint(0, field->height())),
+          QCoreApplication::translate("varnex::Cp1252Validator",
+                                      "Das Zeichen „%1“ kann der Varnex nicht speichern.")
+              .arg(character),
+          field);
+    break;
+  }
+  return Invalid;
 }
 
 }  // namespace varnex

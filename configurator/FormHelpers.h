@@ -26,7 +26,8 @@ void PaintField(QWidget* box, const QColor& background, const QColor& text);
 // (the button face while it is disabled).
 void MarkField(QWidget* box, bool failing);
 
-// Accepts only text that Windows-1252 can hold, the character set of the record's texts.
+// Accepts only text that Windows-1252 can hold, the character set of the record's texts; a
+// character it cannot hold is refused with a tool tip on the field (the validator's parent).
 class Cp1252Validator : public QValidator {
  public:
   using QValidator::QValidator;

@@ -30,7 +30,12 @@ std::string TComPort::NodeOf(const std::string& name) const {
   const std::string path = DevicePath(name, Map(), DiscoveryRoots.dev);
   if (path.empty() || access(path.c_str(), F_OK) != 0) return {};
   const auto entry = Map().Find(PortNumberFromName(name));
-  return entry && !entry->description.empty() ? path + ", " + entry->description : path;
+  if (!entry || entry->description.empty()) return path;
+  // A description from a scan names the node already ("built-in serial port, /dev/ttyS0").
+  std::string what = entry->description;
+  const std::string named = ", " + path;
+  if (what.ends_with(named)) what.erase(what.size() - named.size());
+  return what == path ? path : path + ", " + what;
 }
 
 std::vector<std::string> TComPort::UnusablePorts() const {

@@ -133,9 +133,11 @@ bool TRuvolt::QueryVersion(ILogLines& lines, ILogLines& versionLines) {
 
 void TRuvolt::NoteLineFault(ILogLines& lines) {
   if (Port.HungUp())
-    lines.Add("The device is gone: the serial line was hung up (adapter unplugged?).");
+    lines.Add(
+        "Das Gerät ist nicht mehr erreichbar: die serielle Leitung wurde getrennt (Adapter "
+        "abgezogen?).");
   else if (sendFailed_)
-    lines.Add("Sending to the device failed.");
+    lines.Add("Das Senden an das Gerät ist fehlgeschlagen.");
   sendFailed_ = false;
 }
 

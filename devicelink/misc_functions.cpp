@@ -144,6 +144,60 @@ bool IsWinNT() { return false; }
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
+namespace {
+
+struct GermanReason {
+  int error;
+  const char* text;
+};
+
+constexpr GermanReason GermanReasons[] = {
+    {EACCES, "Zugriff verweigert"},
+    {EPERM, "Vorgang nicht erlaubt"},
+    {ENOENT, "Datei oder Ordner nicht vorhanden"},
+    {ENOTDIR, "kein Ordner"},
+    {EISDIR, "ist ein Ordner"},
+    {EEXIST, "ist schon vorhanden"},
+    {ENOSPC, "kein Platz mehr auf dem Datenträger"},
+    {EDQUOT, "Speicherplatz-Kontingent überschritten"},
+    {EROFS, "Dateisystem nur lesbar"},
+    {ENAMETOOLONG, "Dateiname zu lang"},
+    {ELOOP, "zu viele symbolische Verknüpfungen"},
+    {EMFILE, "zu viele offene Dateien"},
+    {ENFILE, "zu viele offene Dateien"},
+    {EBUSY, "Gerät oder Ressource belegt"},
+    {ENODEV, "Gerät nicht mehr vorhanden"},
+    {ENXIO, "Gerät nicht erreichbar"},
+    {EIO, "Ein-/Ausgabefehler"},
+    {ENOTTY, "keine serielle Schnittstelle (kein Terminal)"},
+    {ETIMEDOUT, "Zeitüberschreitung"},
+    {EAGAIN, "Ressource vorübergehend nicht verfügbar"},
+    {EINTR, "unterbrochen"},
+    {ENOMEM, "nicht genug Speicher"},
+    {EINVAL, "ungültiges Argument"},
+    {EXDEV, "über Dateisystemgrenzen nicht möglich"},
+};
+
+}  // namespace
+
+std::string GermanErrnoReason(int error) {
+  for (const GermanReason& reason : GermanReasons)
+    if (reason.error == error) return reason.text;
+  return {};
+}
+
+std::string WithGermanReasons(std::string text) {
+  for (const GermanReason& reason : GermanReasons) {
+    const std::string german = reason.text;
+    const std::string system = ErrnoText(reason.error);
+    for (size_t at = text.find(system); at != std::string::npos;
+         at = text.find(system, at + german.size())) {
+      text.replace(at, system.size(), german);
+    }
+  }
+  return text;
+}
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* errorText) {
   auto fail = [&](const std::string& what, int error) {
     if (errorText) *errorText = what + ": " + ErrnoText(error);

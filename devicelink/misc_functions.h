@@ -66,5 +66,10 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
 
 // The system's text for an errno value.
 std::string ErrnoText(int error);
+// The German reason for the usual errno values of files, folders and devices; empty for others.
+std::string GermanErrnoReason(int error);
+// `text` with every system reason (ErrnoText) that has a German one replaced by it: for what a
+// window shows, while logs keep the system's words.
+std::string WithGermanReasons(std::string text);
 
 }  // namespace varnex

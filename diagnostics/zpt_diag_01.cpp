@@ -325,7 +325,7 @@ void TZptDiagMainForm::SendByte(uint8_t value, const char* line) {
 void TZptDiagMainForm::Timer1Timer() {
   Timer1->stop();
   if (link_.Port.IsOpen() && link_.Port.WaitReadable(0) == WaitResult::HungUp) {
-    AddLine("Com" + std::to_string(SelectedNumber()) + ": device gone (unplugged?)");
+    AddLine("Com" + std::to_string(SelectedNumber()) + ": Gerät getrennt (Adapter abgezogen?)");
     Button6Click();
     return;
   }

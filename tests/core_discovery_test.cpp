@@ -236,6 +236,21 @@ TEST(Discovery, DeviceOrderIsKeptAndTheFirstUsbAdapterIsTheVirtualPort) {
   EXPECT_EQ(texts.size(), head.size() + 3 * 2) << "no fallback probing: " << Joined(texts);
 }
 
+// A port known only from the map names its node once, though the map's description (taken from
+// an earlier scan) ends with it too.
+TEST(Discovery, NodeOfAMappedPortNamesTheNodeOnce) {
+  FakeSystem sys;
+  sys.AddUart("ttyS0");
+  sys.Node("ttyS0");
+  const std::string node = sys.Dev() + "/ttyS0";
+  ASSERT_TRUE(sys.Map().Put(2, "ttyS0", node, "built-in serial port, " + node));
+  ASSERT_TRUE(sys.Map().Put(3, "ttyS0-again", node, "built-in serial port"));
+  TComPort port;
+  sys.Attach(port);
+  EXPECT_EQ(port.NodeOf("COM2"), node + ", built-in serial port");
+  EXPECT_EQ(port.NodeOf("COM3"), node + ", built-in serial port");
+}
+
 enum class Kind { Infrared, UnknownDriver, Bluetooth, CdcAcm, Simulator };
 
 struct RuleCase {

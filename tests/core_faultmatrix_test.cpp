@@ -106,7 +106,9 @@ class TimingPump : public IUiPump {
   Clock::time_point last_{};
 };
 
-const char* Gone = "The device is gone: the serial line was hung up (adapter unplugged?).";
+const char* Gone =
+    "Das Gerät ist nicht mehr erreichbar: die serielle Leitung wurde getrennt (Adapter "
+    "abgezogen?).";
 const char* Timeout = "Timeout on serial interface !";
 
 // A pattern ending in "*" matches every line that begins with what comes before it.

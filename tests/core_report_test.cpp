@@ -370,11 +370,15 @@ TEST_F(TemplatePages, UpdatePageAsksForTheKnownFirmware) {
 
 // No server is built in: without one the user is asked once, and a good answer is kept.
 TEST_F(TemplatePages, UpdatePageAsksForTheServerOnce) {
-  // Cancel: no file, no box, nothing stored.
-  prompter_.ExpectInput(UpdateHostPrompt, std::nullopt, "Varnex");
-  EXPECT_FALSE(MakeUpdatePage(Templates(), out_.Path(), 1, 2));
-  EXPECT_TRUE(std::filesystem::is_empty(out_.Path()));
-  EXPECT_FALSE(settings_.ReadString(SettingsScope::Application, UpdateHostSetting));
+  // Cancel, or OK on an empty entry: no file, no box, nothing stored.
+  for (const std::optional<std::string>& answer :
+       {std::optional<std::string>(), std::optional<std::string>(""),
+        std::optional<std::string>("  ")}) {
+    prompter_.ExpectInput(UpdateHostPrompt, answer, "Varnex");
+    EXPECT_FALSE(MakeUpdatePage(Templates(), out_.Path(), 1, 2));
+    EXPECT_TRUE(std::filesystem::is_empty(out_.Path()));
+    EXPECT_FALSE(settings_.ReadString(SettingsScope::Application, UpdateHostSetting));
+  }
   // A name that is no host name is refused as a stored one is, and not kept.
   prompter_.ExpectInput(UpdateHostPrompt, "updates example", "Varnex");
   prompter_.Expect("Der Update-Server 'updates example' (Einstellung UpdateHost) ist kein "

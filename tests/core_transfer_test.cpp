@@ -15,7 +15,9 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 
 const char* ChecksumBox = "Checksum error while receiving data burst!";
-const char* Gone = "The device is gone: the serial line was hung up (adapter unplugged?).";
+const char* Gone =
+    "Das Gerät ist nicht mehr erreichbar: die serielle Leitung wurde getrennt (Adapter "
+    "abgezogen?).";
 
 // A record that no device sends: shows whether a failed read touched Config.
 TDeviceConfig Sentinel() {

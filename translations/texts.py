@@ -106,6 +106,9 @@ TEXTS = {
         "Eine MSN darf nicht zweimal fuer diesen Zweck vergeben sein!": (
             "An MSN must not be given twice for this purpose!",
             "Un MSN non può essere assegnato due volte per questo scopo!"),
+        "Dieser PC hat keine Tonausgabe: die Ansagen können hier nicht abgespielt werden.": (
+            "This PC has no sound output: the prompts cannot be played here.",
+            "Questo PC non ha un'uscita audio: i messaggi non possono essere riprodotti qui."),
         "C-Header File|*.h": ("C header file|*.h", "File header C|*.h"),
         "Textfile|*.txt": ("Text file|*.txt", "File di testo|*.txt"),
     },
@@ -113,6 +116,11 @@ TEXTS = {
         "Select ComPort": ("Select ComPort", "Seleziona porta COM"),
         "Es wurde keine serielle Schnittstelle gefunden.": ("No serial port was found.",
                                                            "Non è stata trovata nessuna porta seriale."),
+    },
+    "varnex::Cp1252Validator": {
+        "Das Zeichen „%1“ kann der Varnex nicht speichern.": (
+            "The Varnex cannot store the character “%1”.",
+            "Il Varnex non può memorizzare il carattere «%1»."),
     },
     "varnex::TAdminForm": {
         "Name:": ("Name:", "Nome:"),

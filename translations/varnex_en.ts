@@ -231,6 +231,17 @@ So the device cannot be controlled by phone!</translation>
         <source>Eine MSN darf nicht zweimal fuer diesen Zweck vergeben sein!</source>
         <translation>An MSN must not be given twice for this purpose!</translation>
     </message>
+    <message>
+        <source>Dieser PC hat keine Tonausgabe: die Ansagen können hier nicht abgespielt werden.</source>
+        <translation>This PC has no sound output: the prompts cannot be played here.</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::Cp1252Validator</name>
+    <message>
+        <source>Das Zeichen „%1“ kann der Varnex nicht speichern.</source>
+        <translation>The Varnex cannot store the character “%1”.</translation>
+    </message>
 </context>
 <context>
     <name>varnex::SelectPort</name>

@@ -231,6 +231,17 @@ L&apos;apparecchio non può quindi essere comandato per telefono!</translation>
         <source>Eine MSN darf nicht zweimal fuer diesen Zweck vergeben sein!</source>
         <translation>Un MSN non può essere assegnato due volte per questo scopo!</translation>
     </message>
+    <message>
+        <source>Dieser PC hat keine Tonausgabe: die Ansagen können hier nicht abgespielt werden.</source>
+        <translation>Questo PC non ha un&apos;uscita audio: i messaggi non possono essere riprodotti qui.</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::Cp1252Validator</name>
+    <message>
+        <source>Das Zeichen „%1“ kann der Varnex nicht speichern.</source>
+        <translation>Il Varnex non può memorizzare il carattere «%1».</translation>
+    </message>
 </context>
 <context>
     <name>varnex::SelectPort</name>

@@ -45,6 +45,10 @@ void QtSoundPlayer::CheckEnd() {
     Stop();
 }
 
+bool QtSoundPlayer::HasOutput() const {
+  return !QMediaDevices::defaultAudioOutput().isNull();
+}
+
 void QtSoundPlayer::PlayWave(const std::string& path, bool waitForEnd) {
   Stop();
   std::string bytes;

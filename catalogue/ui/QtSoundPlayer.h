@@ -25,6 +25,7 @@ class QtSoundPlayer final : public ISoundPlayer {
 
   // A waiting play keeps the windows painted but takes no user input until the sound ends.
   void PlayWave(const std::string& path, bool waitForEnd) override;
+  bool HasOutput() const override;
   // Ends the sound now (if one plays) and releases the audio device.
   void Stop();
 

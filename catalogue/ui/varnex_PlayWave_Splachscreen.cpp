@@ -98,6 +98,7 @@ void Tsound_splash_form::Timer1Timer() {
 }
 
 void Tsound_splash_form::BeginPlayback() {
+  NoteMissingSoundOutputOnce();
   // Also when the notice is still up from the last playback, which then must not close it.
   PlaybackDone = false;
   show();

@@ -168,7 +168,8 @@ std::optional<std::string> UpdateHost(std::string* errorText) {
   // No server is built in: the maker's is not known, and a guessed name may belong to anybody.
   if (host.empty()) {
     const auto entered = Prompter().InputQuery(UpdateHostCaption, UpdateHostPrompt, "");
-    if (!entered) return std::nullopt;
+    // OK on an empty entry means no server, as "Abbrechen" does.
+    if (!entered || entered->find_first_not_of(" \t") == std::string::npos) return std::nullopt;
     host = *entered;
     if (IsHostName(host)) {
       Settings().WriteString(SettingsScope::Application, UpdateHostSetting, host);

@@ -5,8 +5,10 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -22,6 +24,7 @@
 #include <memory>
 
 #include "Language.h"
+#include "misc_functions.h"
 
 namespace varnex {
 
@@ -31,14 +34,20 @@ QString Shown(const std::string& text) {
 
 namespace {
 
+// The system's reasons (strerror) come in English; the German windows show them in German.
+std::string WithReasons(const std::string& text) {
+  return CurrentLanguage() == Language::German ? WithGermanReasons(text) : text;
+}
+
 std::unique_ptr<QSettings> Open(SettingsScope scope) {
   return scope == SettingsScope::Organisation ? std::make_unique<QSettings>("Brelmo", "")
                                               : std::make_unique<QSettings>("Brelmo", "Varnex");
 }
 
 // The boxes' texts come from Windows: "\r\n" and the programs' "\n\r" are one line break each.
+// The system's reasons in them are told in German.
 QString BoxText(const std::string& text) {
-  QString shown = Shown(text);
+  QString shown = Shown(WithReasons(text));
   shown.replace("\r\n", "\n");
   shown.replace("\n\r", "\n");
   shown.replace('\r', '\n');
@@ -59,21 +68,44 @@ void GermanButtons(QMessageBox& box) {
       button->setText(QCoreApplication::translate("Host", text));
 }
 
+// Room a box needs beside its text: the icon, the margins and the spacing between them.
+constexpr int BoxFrameAllowance = 100;
+// Room a title bar needs beside its caption: the window's icon and buttons.
+constexpr int TitleButtonsAllowance = 130;
+
 // The box wraps lines longer than about 500 pixels at that width, which breaks the texts' own
-// lines into uneven pieces. A label as wide as the longest line keeps them whole, as long as
-// that fits on the screen (beyond that the box wraps as usual).
-void KeepLinesWhole(QMessageBox& box, const QString& text) {
+// lines into uneven pieces; and it cuts whatever is wider than its own limit (the screen's width
+// up to 1024 pixels, else 480 less, at most 1000). A label as wide as the longest line keeps
+// the lines whole within that limit; longer lines wrap at their spaces. The box is at least as
+// wide as its caption in the title bar. A text taller than half the screen keeps its first
+// paragraph and shows the whole text in the box's detail area.
+void FitText(QMessageBox& box, const QString& text, const QString& caption) {
   auto* label = box.findChild<QLabel*>("qt_msgbox_label");
   if (!label) return;
-  const QFontMetrics metrics(label->font());
-  int widest = 0;
-  for (const QString& line : text.split('\n'))
-    widest = std::max(widest, metrics.horizontalAdvance(line));
   const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-  const int room = screen ? screen->availableGeometry().width() * 3 / 4 : 600;
-  label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), room));
+  const QSize screenSize = screen ? screen->availableGeometry().size() : QSize(800, 600);
+  const int limit =
+      screenSize.width() <= 1024 ? screenSize.width() : std::min(screenSize.width() - 480, 1000);
+  const int room = std::max(limit - BoxFrameAllowance, limit / 2);
+  const QFontMetrics metrics(label->font());
+  const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
+  const int captionWidth = titleMetrics.horizontalAdvance(caption) + TitleButtonsAllowance;
+  const auto widthFor = [&](const QString& shown) {
+    int widest = 0;
+    for (const QString& line : shown.split('\n'))
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+    return std::min(std::max(widest + metrics.averageCharWidth(), captionWidth), room);
+  };
+  const int width = widthFor(text);
+  label->setMinimumWidth(width);
+  label->setWordWrap(true);
+  if (label->heightForWidth(width) <= screenSize.height() / 2) return;
+  const qsizetype paragraphEnd = text.indexOf("\n\n");
+  const QString first = text.left(paragraphEnd > 0 ? paragraphEnd : text.indexOf('\n'));
+  box.setText(first);
+  box.setDetailedText(text);
+  label->setMinimumWidth(widthFor(first));
 }
-
 }  // namespace
 
 void QtPump::ProcessMessages() {
@@ -87,7 +119,7 @@ MsgResult QtPrompter::Message(const std::string& text, const std::string& captio
   const QString shown = BoxText(text);
   box.setTextFormat(Qt::PlainText);
   box.setText(shown);
-  KeepLinesWhole(box, shown);
+  FitText(box, shown, Q(caption));
   switch (icon) {
     case MsgIcon::Error:
       box.setIcon(QMessageBox::Critical);
@@ -141,6 +173,9 @@ std::optional<std::string> QtPrompter::InputQuery(const std::string& caption,
   box.setTextValue(Q(value));
   box.setOkButtonText(QCoreApplication::translate("Host", "OK"));
   box.setCancelButtonText(QCoreApplication::translate("Host", "Abbrechen"));
+  // The title bar shows the caption whole.
+  const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
+  box.setMinimumWidth(titleMetrics.horizontalAdvance(box.windowTitle()) + TitleButtonsAllowance);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return S(box.textValue());
 }
@@ -166,12 +201,33 @@ QString QtFilter(const std::string& filter) {
 
 namespace {
 
+// The file list's sizes and dates in German, whatever language the desktop's locale speaks
+// ("1,5 kB", "13.12.26 10:45").
+class GermanFileColumns final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const QFileInfo info = files->fileInfo(source);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    if (index.column() == 3)
+      return german.toString(files->lastModified(source), QLocale::ShortFormat);
+    if (info.isDir()) return QIdentityProxyModel::data(index, role);
+    return german.formattedDataSize(files->size(source), 1, QLocale::DataSizeTraditionalFormat);
+  }
+};
+
 // Runs a file dialog with German labels. A dialog of the desktop's own speaks the desktop's
 // language; Qt's own dialog takes these labels whether or not a translation is installed.
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, bool save) {
   QFileDialog dialog(QApplication::activeWindow(), Shown(request.title), Q(request.initialDir),
                      QtFilter(request.filter));
   dialog.setObjectName("FileDialog");
+  dialog.setLocale(QLocale(QLocale::German, QLocale::Germany));
+  dialog.setProxyModel(new GermanFileColumns(&dialog));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setLabelText(QFileDialog::LookIn, QCoreApplication::translate("Host", "Suchen in:"));
@@ -233,11 +289,12 @@ MemoLines::MemoLines(QPlainTextEdit* memo) : memo_(memo) {
     if (!memo_) return;
     // Appending is the common case; anything else redraws the memo.
     const int shown = memo_->document()->blockCount() - (memo_->document()->isEmpty() ? 1 : 0);
+    // The memo tells the system's reasons in German; the lines (and their log files) keep them.
     if (lines.Count() == shown + 1) {
-      memo_->appendPlainText(Shown(lines.Lines().back()));
+      memo_->appendPlainText(Shown(WithReasons(lines.Lines().back())));
     } else {
       QStringList all;
-      for (const auto& line : lines.Lines()) all << Shown(line);
+      for (const auto& line : lines.Lines()) all << Shown(WithReasons(line));
       memo_->setPlainText(all.join('\n'));
     }
     memo_->verticalScrollBar()->setValue(memo_->verticalScrollBar()->maximum());

@@ -174,11 +174,9 @@ void OperationProgress::BeginPhase(size_t index) {
   phaseMinimum_ = phaseMaximum_ = 0;
   if (phaseLine_) {
     const QString name = Q(phases_[index].name);
-    phaseLine_->setText(phases_.size() == 1 ? name
-                                            : Q(Text(MsgPhaseLine))
-                                                  .arg(index + 1)
-                                                  .arg(phases_.size())
-                                                  .arg(name));
+    phaseLine_->setText(phases_.size() == 1
+                            ? name
+                            : Q(Text(MsgPhaseLine)).arg(index + 1).arg(phases_.size()).arg(name));
   }
   SetPosition(0);
 }
@@ -191,9 +189,8 @@ void OperationProgress::SetRange(int minimum, int maximum) {
 void OperationProgress::SetPosition(int position) {
   double done = 0;
   if (phaseMaximum_ > phaseMinimum_)
-    done = std::clamp(static_cast<double>(position - phaseMinimum_) /
-                          (phaseMaximum_ - phaseMinimum_),
-                      0.0, 1.0);
+    done = std::clamp(
+        static_cast<double>(position - phaseMinimum_) / (phaseMaximum_ - phaseMinimum_), 0.0, 1.0);
   const double reached = total_ > 0 ? (base_ + phaseWeight_ * done) / total_ : 0;
   Show(static_cast<int>(reached * Steps));
 }

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cstring>
@@ -229,6 +230,12 @@ class GuiConfiguratorTest : public QObject {
     QCOMPARE(form.NoPlausibilityChecks(), nopl);
     QCOMPARE(rig.Find<QLineEdit>("IntEdit21")->text(), Q(records.at(record).Msn()));
     QCOMPARE(ActivePage(form), 0);
+    // The cursor waits in the device number, and the outputs page names the number opened.
+    QCOMPARE(form.focusWidget(), static_cast<QWidget*>(rig.Find<QLineEdit>("IntEdit21")));
+    if (!records.at(record).Msn().empty())
+      QCOMPARE(rig.Find<QLabel>("Label23")->text(),
+               "Alle Administratoren können bei Anruf auf die Geräterufnummer " +
+                   Q(records.at(record).Msn()));
     for (const char* hidden : {"CallDeflection1", "CLIR1"})
       QVERIFY(!rig.Find<QAction>(hidden)->isVisible());
     // A refused file is left as it was.
@@ -450,7 +457,8 @@ class GuiConfiguratorTest : public QObject {
     QTest::keyClicks(msn, "0815");
     ClickTab(form, 2);
     QCOMPARE(ActivePage(form), 2);
-    QCOMPARE(msn->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(msn->palette().color(QPalette::Base),
+             QApplication::palette(msn).color(QPalette::Base));
     QCOMPARE(form.Link().Config.Msn(), std::string("0815"));
     rig.Verify();
   }
@@ -986,6 +994,21 @@ class GuiConfiguratorTest : public QObject {
     for (size_t b = now.Admins() + 3 * phone_entry::Size - now.Data(); b < 1165; ++b)
       if (b != cfg::AnyCallerAllowed && (b < cfg::DtmfCode.Offset || b >= 909))
         QCOMPARE(int(now.Bytes[b]), 0);
+    rig.Verify();
+  }
+
+  // A character the record cannot store is refused with a note, not dropped silently.
+  void unstorableCharacterIsRefusedWithANote() {
+    ConfiguratorRig rig;
+    rig.StartShown();
+    rig.Find<QCheckBox>("CheckBox1")->click();
+    auto* prefix = rig.Find<QLineEdit>("Edit1");
+    prefix->insert("0");
+    prefix->insert("Ł");
+    QCOMPARE(prefix->text(), QString("0"));
+    QTRY_VERIFY2(QToolTip::text().contains("„Ł“"), qPrintable(QToolTip::text()));
+    prefix->insert("€");  // stored as 0x80
+    QCOMPARE(prefix->text(), QString("0€"));
     rig.Verify();
   }
 

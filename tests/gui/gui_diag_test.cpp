@@ -543,8 +543,9 @@ class GuiDiagTest : public QObject {
     auto& device = rig.AddSim(1);
     rig.Open("COM1");
     device.HangUp();
-    QTRY_COMPARE(rig.Lines().mid(rig.Lines().size() - 2),
-                 (QStringList{"Com1: device gone (unplugged?)", "schliesse Com1...   OK"}));
+    QTRY_COMPARE(
+        rig.Lines().mid(rig.Lines().size() - 2),
+        (QStringList{"Com1: Gerät getrennt (Adapter abgezogen?)", "schliesse Com1...   OK"}));
     QCOMPARE(rig.Enabled(), ClosedControls);
     QVERIFY(!rig.TimerOn());
   }

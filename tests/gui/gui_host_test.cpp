@@ -1,20 +1,22 @@
 // The Qt adapters of the host interfaces.
 #include <QAbstractButton>
-#include <QFileDialog>
-#include <QLabel>
-#include <QMessageBox>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollBar>
-#include <QSpinBox>
+#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -28,8 +30,11 @@
 #include "QtHost.h"
 #include "ScriptedPrompter.h"
 #include "WhenModal.h"
+#include "WindowCheck.h"
+#include "misc_functions.h"
 
 using namespace varnex;
+using varnex::test::SaveShot;
 using varnex::test::WhenModal;
 
 namespace {
@@ -41,6 +46,15 @@ void WriteScript(const QString& folder, const QString& name, const QByteArray& b
   file.write("#!/bin/sh\n" + body + "\n");
   file.close();
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A file dialog titled "Öffnen" in `folder`.
+FileDialogRequest OpenRequest(const QString& folder, std::string filter) {
+  FileDialogRequest request;
+  request.title = "Öffnen";
+  request.initialDir = S(folder);
+  request.filter = std::move(filter);
+  return request;
 }
 
 }  // namespace
@@ -168,6 +182,12 @@ class GuiHostTest : public QObject {
         << QStringList{"&Ja", "&Nein"}
         << "Der Varnex führt gerade ein ISDN Telefonat.\nSoll die Verbindung ggf. getrennt werden?"
         << int(MsgResult::No);
+    QTest::newRow("a system reason in German")
+        << int(MsgButtons::Ok)
+        << Q("/home/anna/haus.vnx: " + ErrnoText(EACCES) + "\r\n" + ErrnoText(ENOSPC))
+        << QStringList{"OK"}
+        << "/home/anna/haus.vnx: Zugriff verweigert\nkein Platz mehr auf dem Datenträger"
+        << int(MsgResult::Ok);
     QTest::newRow("Yes, No, Cancel, a long line")
         << int(MsgButtons::YesNoCancel)
         << "Sie haben keinen Comport ausgewählt oder der Varnex ist nicht angeschlossen, bitte "
@@ -207,6 +227,91 @@ class GuiHostTest : public QObject {
     QVERIFY2(labelWidth >= widest, qPrintable(QString("%1 < %2").arg(labelWidth).arg(widest)));
   }
 
+  // The longest reasons the windows give show whole on the screen the test runs on (ctest runs
+  // this at 1024 and 1280 pixels wide): every line of text either whole or wrapped inside the
+  // label, the caption whole in the title bar, the box inside the screen.
+  void longReasonsStayWhole_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    const QString busy =
+        "COM3 /dev/ttyUSB0: Das Gerät oder die Ressource ist belegt. Die Schnittstelle wird von "
+        "einem anderen Programm benutzt: ModemManager (PID 812, Benutzer root), minicom (PID "
+        "23145, Benutzer annamaria.schmidt-oberholzer).";
+    const QString dialout =
+        "COM1 /dev/ttyS0: Keine Berechtigung. Keine Berechtigung für diese Schnittstelle. Der "
+        "Benutzer muss Mitglied der Gruppe \"dialout\" sein (sudo usermod -aG dialout $USER, "
+        "danach neu anmelden).";
+    QTest::newRow("device not found, holders and the dialout hint")
+        << "Varnex"
+        << "Varnex wurde nicht gefunden !\r\nPrüfen Sie, ob das serielle Kabel korrekt "
+           "angeschlossen ist und\r\ndas Gerät am ISDN-NTBA angeschlossen ist...\r\nSuche "
+           "wiederholen ?\r\n\r\nNicht verwendbare Schnittstellen:\r\n" +
+               busy + "\r\n" + dialout;
+    QTest::newRow("flash refusal")
+        << "Varnex - Error"
+        << "Die Datei \"/home/annamaria.schmidt-oberholzer/Dokumente/Varnex/Sprachspeicher/"
+           "flash_2026-12-13_ansagen_haus_und_garage.bin\" ist kein Sprachspeicher-Abbild. Sie "
+           "hat 1048576 Bytes, ihr Sample-Verzeichnis beschreibt 1310720 Bytes.\r\nEs wurde "
+           "nichts an den Varnex gesendet.";
+    QString many = "Nicht verwendbare Schnittstellen:";
+    for (int i = 1; i <= 40; ++i) many += "\r\n" + dialout;
+    QTest::newRow("taller than the screen") << "Varnex"
+                                            << "Suche wiederholen ?\r\n\r\n" + many;
+    QTest::newRow("narrow box, long caption") << "Varnex - Information"
+                                              << "OK";
+    QTest::newRow("narrow box, a port caption") << "SelectComPort"
+                                                << "?";
+  }
+  void longReasonsStayWhole() {
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    GermanQtTexts texts;
+    QCoreApplication::installTranslator(&texts);
+    QStringList failures, faults;
+    QString shown, details;
+    WhenModal<QMessageBox>(failures, [&](QMessageBox* box) {
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      const QRect screen = box->screen()->availableGeometry();
+      const QSize size = box->size();
+      shown = label->text();
+      details = box->detailedText();
+      if (size.width() > screen.width() || size.height() > screen.height())
+        faults << QString("box %1x%2 on a screen of %3x%4")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(screen.width())
+                      .arg(screen.height());
+      if (!box->rect().contains(label->geometry())) faults << "label outside the box";
+      const int inner = label->contentsRect().width();
+      if (label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+                            : label->sizeHint().width() > inner)
+        faults << "label cut";
+      // Each line whole, or wrapped at a space or after a slash within the label.
+      for (const QString& line : shown.split('\n'))
+        for (const QString& word : line.split(QRegularExpression("(?<=/)| ")))
+          if (label->fontMetrics().horizontalAdvance(word) > inner) faults << "word cut: " + word;
+      const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+      if (title.horizontalAdvance(caption) + 100 > size.width())
+        faults << "caption cut at " + QString::number(size.width());
+      SaveShot(*box, QString("box_%1_%2").arg(screen.width()).arg(QTest::currentDataTag()));
+      box->button(QMessageBox::Ok)->click();
+    });
+    QtPrompter prompter;
+    prompter.Message(S(text), S(caption), MsgIcon::Error, MsgButtons::Ok);
+    QCoreApplication::removeTranslator(&texts);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    QString whole = text;
+    whole.replace("\r\n", "\n");
+    if (details.isEmpty()) {
+      QCOMPARE(shown, whole);
+    } else {
+      // Too tall for the screen: the first paragraph stays, the whole text is in the details.
+      QCOMPARE(details, whole);
+      QCOMPARE(shown, QString("Suche wiederholen ?"));
+    }
+  }
+
   // Qt's own file dialog speaks German without a translation file.
   void fileDialogsAreGerman_data() {
     QTest::addColumn<bool>("save");
@@ -228,10 +333,7 @@ class GuiHostTest : public QObject {
       folder = dialog->directory().absolutePath();
       dialog->reject();
     });
-    FileDialogRequest request;
-    request.title = "Öffnen";
-    request.initialDir = S(dir_.path());
-    request.filter = "Varnex Config|*.vnx;*.zpt";
+    const FileDialogRequest request = OpenRequest(dir_.path(), "Varnex Config|*.vnx;*.zpt");
     QtPrompter prompter;
     QVERIFY(!(save ? prompter.SaveFileName(request) : prompter.OpenFileName(request)));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
@@ -242,6 +344,40 @@ class GuiHostTest : public QObject {
     QCOMPARE(labels.value(QFileDialog::Reject), QString("Abbrechen"));
     QCOMPARE(filters, QStringList{"Varnex Config (*.vnx *.zpt)"});
     QCOMPARE(folder, QDir(dir_.path()).absolutePath());
+  }
+
+  // The file list shows sizes and dates in German, whatever the desktop's locale is (the tests
+  // run under the C locale).
+  void fileListSizesAndDatesAreGerman() {
+    const QString name = dir_.filePath("groß.vnx");
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1536, 'x'));
+    file.flush();
+    const QDateTime modified(QDate(2026, 12, 13), QTime(10, 45));
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    QStringList failures;
+    QString size, date;
+    WhenModal<QFileDialog>(failures, [&](QFileDialog* dialog) {
+      QAbstractItemModel* list = dialog->proxyModel();
+      auto* files = dialog->findChild<QFileSystemModel*>();
+      if (list && files) {
+        if (!QTest::qWaitFor([&] { return files->rowCount(files->index(dir_.path())) > 0; }, 3000))
+          failures << "the file list stayed empty";
+        const QModelIndex row = dialog->proxyModel()->mapFromSource(files->index(name));
+        size = list->index(row.row(), 1, row.parent()).data().toString();
+        date = list->index(row.row(), 3, row.parent()).data().toString();
+      }
+      dialog->reject();
+    });
+    const FileDialogRequest request = OpenRequest(dir_.path(), "Varnex Config|*.vnx");
+    QtPrompter prompter;
+    QVERIFY(!prompter.OpenFileName(request));
+    QFile::remove(name);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QCOMPARE(size, QString("1,5 kB"));
+    QCOMPARE(date, QString("13.12.26 10:45"));
   }
 
   // Qt's own texts in its dialogs are German even without Qt's translation files.
@@ -269,9 +405,10 @@ class GuiHostTest : public QObject {
   void contextMenusAreGerman() {
     GermanQtTexts texts;
     QCoreApplication::installTranslator(&texts);
-    const QStringList edit = {"&Rückgängig\tStrg+Z", "Wieder&herstellen\tStrg+Y",
-                              "&Ausschneiden\tStrg+X", "&Kopieren\tStrg+C",
-                              "Einf&ügen\tStrg+V", "Löschen", "Alles auswählen\tStrg+A"};
+    const QStringList edit = {"&Rückgängig\tStrg+Z",    "Wieder&herstellen\tStrg+Y",
+                              "&Ausschneiden\tStrg+X",  "&Kopieren\tStrg+C",
+                              "Einf&ügen\tStrg+V",      "Löschen",
+                              "Alles auswählen\tStrg+A"};
     QLineEdit line("0815");
     QPlainTextEdit memo("Zeile");
     QPlainTextEdit log("Zeile");

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
 
@@ -48,9 +49,11 @@ TDeviceConfig Record() {
 bool Marked(QWidget* box) {
   return box->palette().color(QPalette::Base) == FailedFieldColor;
 }
-bool White(QWidget* box) {
-  return box->palette().color(QPalette::Base) == QColor(Qt::white) &&
-         box->palette().color(QPalette::Text) == QColor(Qt::black);
+// A field that passes shows in the theme's field colours.
+bool Plain(QWidget* box) {
+  const QPalette theme = QApplication::palette(box);
+  return box->palette().color(QPalette::Base) == theme.color(QPalette::Base) &&
+         box->palette().color(QPalette::Text) == theme.color(QPalette::Text);
 }
 
 // The dialog over a record, with a scripted prompter, a device number box and a recording
@@ -198,9 +201,23 @@ class GuiOutputsTest : public QObject {
     rig.Verify();
   }
 
-  // A marked field turns white when its number is edited or a choice of its group is clicked;
-  // the other group's field keeps its mark.
+  // A marked field turns plain again (the theme's colours, light or dark) when its number is
+  // edited or a choice of its group is clicked; the other group's field keeps its mark.
+  void editingUnmarks_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
   void editingUnmarks() {
+    QFETCH(bool, dark);
+    const QPalette light = QApplication::palette();
+    auto restore = qScopeGuard([&] { QApplication::setPalette(light); });
+    if (dark) {
+      QPalette p = light;
+      p.setColor(QPalette::Base, QColor(35, 35, 35));
+      p.setColor(QPalette::Text, QColor(230, 230, 230));
+      QApplication::setPalette(p);
+    }
     Rig rig;
     rig.Show();
     rig.Edit(1)->setText("55");
@@ -211,9 +228,9 @@ class GuiOutputsTest : public QObject {
 
     rig.Radio(6)->click();
     QVERIFY(Marked(rig.Edit(1)));
-    QVERIFY(White(rig.Edit(2)));
+    QVERIFY(Plain(rig.Edit(2)));
     rig.Edit(1)->setText("56");
-    QVERIFY(White(rig.Edit(1)));
+    QVERIFY(Plain(rig.Edit(1)));
 
     // The next show starts white.
     rig.prompter.Expect(SameAsDeviceText("123"), "Varnex");
@@ -222,7 +239,24 @@ class GuiOutputsTest : public QObject {
     QVERIFY(Marked(rig.Edit(1)));
     rig.form.close();
     rig.Show();
-    QVERIFY(White(rig.Edit(1)) && White(rig.Edit(2)));
+    QVERIFY(Plain(rig.Edit(1)) && Plain(rig.Edit(2)));
+    // Never a hard white box on a dark theme.
+    QCOMPARE(rig.Edit(1)->palette().color(QPalette::Base) == QColor(Qt::white), !dark);
+    rig.Verify();
+  }
+
+  // Every opening puts the cursor in the first MSN, wherever the last one left it.
+  void focusOnOpening() {
+    Rig rig;
+    for (int opening = 1; opening <= 2; ++opening) {
+      rig.Show();
+      QCOMPARE(rig.form.focusWidget(), static_cast<QWidget*>(rig.Edit(1)));
+      QTest::keyClicks(rig.form.focusWidget(), "7");
+      QCOMPARE(rig.Edit(1)->text(), QString("7"));
+      rig.Edit(2)->setText("8");
+      rig.Radio(5)->setFocus();
+      rig.form.hide();
+    }
     rig.Verify();
   }
 

@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "Host.h"
 #include "QtSoundPlayer.h"
+#include "ScriptedPrompter.h"
 #include "SoundPlayer.h"
 #include "TestPaths.h"
 #include "WindowCheck.h"
@@ -94,6 +96,27 @@ class GuiPlaybackTest : public QObject {
     QVERIFY(player.History().empty());
     QVERIFY(notice.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!notice.isVisible(), 1500);
+  }
+
+  // Without a sound output the first "Play" says why nothing sounds; later ones stay quiet.
+  void noSoundOutputIsToldOnce() {
+    Tsound_splash_form notice;
+    RecordingSoundPlayer player;
+    player.output = false;
+    ScopedSoundPlayer scope(&player);
+    QStringList failures;
+    test::ScriptedPrompter prompter(
+        [&](const std::string& m) { failures << QString::fromStdString(m); });
+    NullPump pump;
+    ScopedHost host(&prompter, &pump);
+    prompter.Expect(
+        "Dieser PC hat keine Tonausgabe: die Ansagen können hier nicht abgespielt werden.",
+        "Varnex");
+    notice.PlayWaveFiles({File("eins.wav")}, true);
+    notice.PlayWaveFiles({File("zwei.wav")}, true);
+    prompter.VerifyAllShown();
+    QCOMPARE(prompter.History().size(), size_t{1});
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
   }
 
   // A notice still up from the last playback must not close while the next one runs.
