@@ -31,6 +31,7 @@
 #include "VoiceCatalogue.h"
 #include "WindowCheck.h"
 #include "misc_functions.h"
+#include "transfer_form_unit.h"
 #include "varnex_FlashWriter_Unit01.h"
 #include "varnex_FlashWriter_Unit02.h"
 #include "varnex_FlashWriter_Unit03.h"
@@ -385,9 +386,9 @@ class GuiFlashCreatorTest : public QObject {
     rig.Find<QTableWidget>("grid")->setCurrentCell(0, 0);
     QVERIFY(rig.Find<QToolButton>("SpeedButton1")->isEnabled());
     QCOMPARE(rig.Find<QProgressBar>("ProgressBar1")->value(), 0);
-    const int blocks = (65536 + 3300 + 255) / 256;
+    // The bar runs over the whole operation and ends full, without a time left.
     QCOMPARE(barsAtQuestion,
-             QStringList(answers.size(), QString("%1/%1 100 %").arg(blocks)));
+             QStringList(answers.size(), QString("%1/%1 100 %").arg(OperationProgress::Steps)));
     QVERIFY2(progressTexts.filter(QRegularExpression("^\\d+ % – noch \\d+:\\d\\d min$")).size() > 0,
              qPrintable(progressTexts.join(" | ")));
     QVERIFY(std::filesystem::exists(rig.home.File("flash_write.txt")));

@@ -15,6 +15,7 @@
 #include "Messages.h"
 #include "QtHost.h"
 #include "TestPaths.h"
+#include "WindowCheck.h"
 #include "misc_functions.h"
 #include "transfer_form_unit.h"
 
@@ -518,7 +519,14 @@ class GuiTransferTest : public QObject {
     QStringList seenPhases;
     QList<int> values;
     QMap<QString, QPair<int, int>> spans;  // the bar's first and last value in each phase
+    bool looked = false;
     rig.pump.hook = [&] {
+      // The phase line fits beside the button while a run goes on.
+      if (!looked && line->text().startsWith("Schritt 2")) {
+        looked = true;
+        rig.failures << WindowFaults(rig.form, "transfer");
+        SaveShot(rig.form, "transfer_phase");
+      }
       if (!line->text().isEmpty() && seenPhases.value(seenPhases.size() - 1) != line->text())
         seenPhases << line->text();
       values << bar->value();
