@@ -4,6 +4,7 @@
 
 #include "Host.h"
 #include "IniFile.h"
+#include "TextMark.h"
 
 namespace varnex {
 
@@ -27,7 +28,9 @@ void NoteMissingSoundOutputOnce() {
   static bool told = false;
   if (told || SoundPlayer().HasOutput()) return;
   told = true;
-  MessageBox("Dieser PC hat keine Tonausgabe: die Ansagen können hier nicht abgespielt werden.",
+  MessageBox(VX_TRANSLATE_NOOP(
+                 "Host",
+                 "Dieser PC hat keine Tonausgabe: die Ansagen können hier nicht abgespielt werden."),
              "Varnex", MsgIcon::Information);
 }
 

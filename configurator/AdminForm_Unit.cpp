@@ -15,11 +15,14 @@ namespace varnex {
 
 namespace {
 
-constexpr const char* AdminCaption = "Administrator";
-constexpr const char* CallListCaption = "Anrufliste Eingang";
-constexpr const char* AdminActiveCaption = "Zugriff aktuell auf den Varnex aktivieren";
-constexpr const char* CallActiveCaption = "Diese Telefonnummer im Alarmfall anrufen";
-constexpr const char* MissingFieldsText = "Sie haben nicht alle benötigten Felder eingetragen !";
+constexpr const char* AdminCaption = QT_TRANSLATE_NOOP("Host", "Administrator");
+constexpr const char* CallListCaption = QT_TRANSLATE_NOOP("Host", "Anrufliste Eingang");
+constexpr const char* AdminActiveCaption =
+    QT_TRANSLATE_NOOP("Host", "Zugriff aktuell auf den Varnex aktivieren");
+constexpr const char* CallActiveCaption =
+    QT_TRANSLATE_NOOP("Host", "Diese Telefonnummer im Alarmfall anrufen");
+constexpr const char* MissingFieldsText =
+    QT_TRANSLATE_NOOP("Host", "Sie haben nicht alle benötigten Felder eingetragen !");
 
 QLabel* BigSign(const char* sign, QWidget* parent, int x, int y) {
   auto* label = new QLabel(sign, parent);
@@ -46,12 +49,12 @@ TAdminForm::TAdminForm(TDeviceConfig& config, std::function<QString()> countryCo
     : QDialog(parent), config_(config), countryCode_(std::move(countryCode)) {
   setObjectName("AdminForm");
   UseFormFont(this);
-  setWindowTitle(AdminCaption);
+  setWindowTitle(Shown(AdminCaption));
   setFixedSize(297, 142);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-  auto* nameLabel = new QLabel("Name:", this);
+  auto* nameLabel = new QLabel(tr("Name:"), this);
   nameLabel->setGeometry(10, 14, 56, 16);
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName("Edit1");
@@ -59,7 +62,7 @@ TAdminForm::TAdminForm(TDeviceConfig& config, std::function<QString()> countryCo
   Edit1->setValidator(new Cp1252Validator(Edit1));
   Edit1->setGeometry(70, 11, 217, 21);
 
-  auto* numberLabel = new QLabel("Nummer:", this);
+  auto* numberLabel = new QLabel(tr("Nummer:"), this);
   numberLabel->setGeometry(10, 45, 56, 16);
   BigSign("+", this, 67, 40);
   IntEdit6 =
@@ -71,15 +74,15 @@ TAdminForm::TAdminForm(TDeviceConfig& config, std::function<QString()> countryCo
   IntEdit8 = PlacedDigitBox("IntEdit8", static_cast<int>(phone_number::Subscriber.Width), this, 200,
                             42, 87);
 
-  CheckBox1 = new QCheckBox(AdminActiveCaption, this);
+  CheckBox1 = new QCheckBox(Shown(AdminActiveCaption), this);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(10, 74, 280, 20);
 
-  Button1 = new QPushButton("&OK", this);
+  Button1 = new QPushButton(tr("&OK"), this);
   Button1->setObjectName("Button1");
   Button1->setGeometry(132, 108, 75, 25);
   Button1->setDefault(true);
-  Button2 = new QPushButton("&Abbrechen", this);
+  Button2 = new QPushButton(tr("&Abbrechen"), this);
   Button2->setObjectName("Button2");
   Button2->setGeometry(212, 108, 75, 25);
   connect(Button1, &QPushButton::clicked, this, &TAdminForm::Button1Click);
@@ -107,8 +110,9 @@ void TAdminForm::showEvent(QShowEvent* event) {
 
 void TAdminForm::FormShow() {
   const bool callList = CallListMode();
-  setWindowTitle(callList ? CallListCaption + QString::number(InputIndex + 1) : AdminCaption);
-  CheckBox1->setText(callList ? CallActiveCaption : AdminActiveCaption);
+  setWindowTitle(callList ? Shown(CallListCaption) + QString::number(InputIndex + 1)
+                          : Shown(AdminCaption));
+  CheckBox1->setText(Shown(callList ? CallActiveCaption : AdminActiveCaption));
   const uint8_t* entry = Entry();
   if (entry && (EditMode == ModeEditAdmin || EditMode == ModeEditCall)) {
     const TConstPhoneEntry e(entry);
@@ -129,7 +133,7 @@ void TAdminForm::FormShow() {
 
 void TAdminForm::Button1Click() {
   if (Edit1->text().isEmpty() || IntEdit8->text().isEmpty()) {
-    MessageBox(MissingFieldsText, "Varnex - Error", MsgIcon::Error);
+    MessageBox(MissingFieldsText, QT_TRANSLATE_NOOP("Host", "Varnex - Error"), MsgIcon::Error);
     QLineEdit* missing = Edit1->text().isEmpty() ? Edit1 : IntEdit8;
     missing->setFocus();
     missing->selectAll();

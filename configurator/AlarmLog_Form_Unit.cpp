@@ -63,7 +63,7 @@ class LogList final : public QListWidget {
 
 TAlarmLog_Form::TAlarmLog_Form(QWidget* parent) : QDialog(parent) {
   setObjectName("AlarmLog_Form");
-  setWindowTitle("Alarm Logbuch");
+  setWindowTitle(tr("Alarm Logbuch"));
   setSizeGripEnabled(true);
   resize(InitialWidth, InitialHeight);
   CenterOnScreen(this);
@@ -71,7 +71,7 @@ TAlarmLog_Form::TAlarmLog_Form(QWidget* parent) : QDialog(parent) {
   auto* list = new LogList(this);
   ListBox1 = list;
   ListBox1->setObjectName("ListBox1");
-  Button2 = new QPushButton("Button2", ListBox1);
+  Button2 = new QPushButton(tr("Button2"), ListBox1);
   Button2->setObjectName("Button2");
   list->SetStripButton(Button2);
 
@@ -80,7 +80,7 @@ TAlarmLog_Form::TAlarmLog_Form(QWidget* parent) : QDialog(parent) {
   details->setFixedHeight(DetailAreaHeight);
   auto* grid = new QGridLayout(details);
   grid->setContentsMargins(8, 6, 8, 6);
-  const auto label = [details](const char* text) { return new QLabel(text, details); };
+  const auto label = [details](const char* text) { return new QLabel(tr(text), details); };
   DateEdit = DetailField("DateEdit", 150);
   ArrowEdit = DetailField("ArrowEdit", 0);
   ArrowEdit->setFixedWidth(44);
@@ -91,13 +91,13 @@ TAlarmLog_Form::TAlarmLog_Form(QWidget* parent) : QDialog(parent) {
   auto* number = new QHBoxLayout;
   number->addWidget(ArrowEdit);
   number->addWidget(NumberEdit, 1);
-  grid->addWidget(label("Datum:"), 0, 0);
+  grid->addWidget(label(QT_TR_NOOP("Datum:")), 0, 0);
   grid->addWidget(DateEdit, 0, 1);
-  grid->addWidget(label("TelNo:"), 0, 2);
+  grid->addWidget(label(QT_TR_NOOP("TelNo:")), 0, 2);
   grid->addLayout(number, 0, 3, 1, 3);
-  grid->addWidget(label("Zweck:"), 1, 0);
+  grid->addWidget(label(QT_TR_NOOP("Zweck:")), 1, 0);
   grid->addWidget(PurposeEdit, 1, 1, 1, 3);
-  grid->addWidget(label("DTMF Eingabe:"), 1, 4);
+  grid->addWidget(label(QT_TR_NOOP("DTMF Eingabe:")), 1, 4);
   grid->addWidget(DtmfEdit, 1, 5);
   grid->setColumnStretch(3, 1);
 
@@ -105,9 +105,9 @@ TAlarmLog_Form::TAlarmLog_Form(QWidget* parent) : QDialog(parent) {
   // The buttons keep clear of the size grip in the corner.
   const QSizeGrip* grip = findChild<QSizeGrip*>();
   strip->setContentsMargins(8, 4, std::max(8, grip ? grip->sizeHint().width() + 2 : 0), 8);
-  auto* save = new QPushButton("&Speichern", this);
+  auto* save = new QPushButton(tr("&Speichern"), this);
   save->setObjectName("SpeichernButton");
-  auto* close = new QPushButton("S&chliessen", this);
+  auto* close = new QPushButton(tr("S&chliessen"), this);
   close->setObjectName("SchliessenButton");
   strip->addStretch(1);
   strip->addWidget(save);
@@ -179,9 +179,9 @@ void TAlarmLog_Form::ListBox1Click() {
 
 void TAlarmLog_Form::SpeichernClick() {
   FileDialogRequest request;
-  request.title = "Alarmlog speichern";
+  request.title = QT_TRANSLATE_NOOP("Host", "Alarmlog speichern");
   request.fileName = "varnex_alarmlog";
-  request.filter = "Alarmlog|*.txt";
+  request.filter = QT_TRANSLATE_NOOP("Host", "Alarmlog|*.txt");
   request.defaultExt = "txt";
   const auto path = Prompter().SaveFileName(request);
   if (!path) return;

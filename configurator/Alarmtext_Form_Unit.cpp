@@ -22,6 +22,7 @@
 #include "Exports.h"
 #include "FormHelpers.h"
 #include "Host.h"
+#include "Language.h"
 #include "QtHost.h"
 #include "SoundPlayer.h"
 #include "VoiceCatalogue.h"
@@ -31,10 +32,11 @@ namespace varnex {
 
 namespace {
 
-constexpr const char* CaptionPrefix = "Alarmtext Eingang";
-constexpr const char* GroupCaption = " Alarmnachricht zusammenstellen ";
-constexpr const char* UsagePrefix = "Verwendet: ";
-constexpr const char* DeleteAllQuestion = "Alarm Nachricht komplett löschen ?";
+constexpr const char* CaptionPrefix = QT_TRANSLATE_NOOP("Host", "Alarmtext Eingang");
+constexpr const char* GroupCaption = QT_TRANSLATE_NOOP("Host", " Alarmnachricht zusammenstellen ");
+constexpr const char* UsagePrefix = QT_TRANSLATE_NOOP("Host", "Verwendet: ");
+constexpr const char* DeleteAllQuestion =
+    QT_TRANSLATE_NOOP("Host", "Alarm Nachricht komplett löschen ?");
 constexpr int DragStartMs = 100;
 
 constexpr int DefaultWidth = 560;
@@ -101,7 +103,8 @@ QTreeWidget* Tree(const char* name, QWidget* parent) {
 }
 
 QPushButton* Button(const char* name, const char* text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
+  auto* button =
+      new QPushButton(QCoreApplication::translate("varnex::TAlarmtext_Form", text), parent);
   button->setObjectName(name);
   // Enter belongs to the catalogue tree; it must not close the dialog.
   button->setAutoDefault(false);
@@ -124,7 +127,7 @@ TAlarmtext_Form::TAlarmtext_Form(TDeviceConfig& config, Tsound_splash_form& noti
       helpDir_(std::move(helpDir)) {
   setObjectName("Alarmtext_Form");
   UseFormFont(this);
-  setWindowTitle(CaptionPrefix);
+  setWindowTitle(Shown(CaptionPrefix));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   setMinimumSize(420, 300);
@@ -137,7 +140,7 @@ TAlarmtext_Form::TAlarmtext_Form(TDeviceConfig& config, Tsound_splash_form& noti
   categoryIcon_.addPixmap(Folder(false, ratio), QIcon::Normal);
   categoryIcon_.addPixmap(Folder(true, ratio), QIcon::Selected);
 
-  GroupBox1 = new QGroupBox(GroupCaption, this);
+  GroupBox1 = new QGroupBox(Shown(GroupCaption), this);
   GroupBox1->setObjectName("GroupBox1");
   TreeSrc = Tree("TreeSrc", GroupBox1);
   TreeSrc->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -146,29 +149,29 @@ TAlarmtext_Form::TAlarmtext_Form(TDeviceConfig& config, Tsound_splash_form& noti
   TreeDst->setContextMenuPolicy(Qt::NoContextMenu);
 
   const QIcon play = s->standardIcon(QStyle::SP_MediaPlay);
-  SpeedButton1 = SpeedButton("SpeedButton1", play, "Sprachbaustein anhören", GroupBox1);
-  SpeedButton2 = SpeedButton("SpeedButton2", play, "Alarmnachricht anhören", GroupBox1);
+  SpeedButton1 = SpeedButton("SpeedButton1", play, QT_TR_NOOP("Sprachbaustein anhören"), GroupBox1);
+  SpeedButton2 = SpeedButton("SpeedButton2", play, QT_TR_NOOP("Alarmnachricht anhören"), GroupBox1);
   Label1 = new QLabel(GroupBox1);
   Label1->setObjectName("Label1");
 
-  BtnHilfe = Button("BtnHilfe", "&Hilfe", this);
-  BtnOK = Button("BtnOK", "&OK", this);
-  BtnCancel = Button("BtnCancel", "&Cancel", this);
+  BtnHilfe = Button("BtnHilfe", QT_TR_NOOP("&Hilfe"), this);
+  BtnOK = Button("BtnOK", QT_TR_NOOP("&OK"), this);
+  BtnCancel = Button("BtnCancel", QT_TR_NOOP("&Cancel"), this);
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");
-  QAction* play1 = PopupMenu1->addAction("&Play");
+  QAction* play1 = PopupMenu1->addAction(tr("&Play"));
   play1->setObjectName("Play1");
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName("PopupMenu2");
-  QAction* play2 = PopupMenu2->addAction("&Play");
+  QAction* play2 = PopupMenu2->addAction(tr("&Play"));
   play2->setObjectName("Play2");
-  QAction* remove = PopupMenu2->addAction(QString::fromUtf8("löschen"));
+  QAction* remove = PopupMenu2->addAction(tr("löschen"));
   remove->setObjectName("Loeschen1");
   // Shown in the menu; outside it the tree's own key handling asks.
   remove->setShortcut(QKeySequence(Qt::Key_Delete));
   remove->setShortcutContext(Qt::WidgetShortcut);
-  QAction* removeAll = PopupMenu2->addAction(QString::fromUtf8("alle löschen"));
+  QAction* removeAll = PopupMenu2->addAction(tr("alle löschen"));
   removeAll->setObjectName("AlleLoeschen1");
 
   Timer1 = new QTimer(this);
@@ -269,7 +272,7 @@ void TAlarmtext_Form::FormShow() {
     const uint8_t* input = config_.Data() + cfg::Inputs[static_cast<size_t>(InputIndex)];
     std::copy_n(input, SavedInput.size(), SavedInput.begin());
   }
-  setWindowTitle(CaptionPrefix + QString::number(InputIndex + 1));
+  setWindowTitle(Shown(CaptionPrefix) + QString::number(InputIndex + 1));
   BuildCatalogueTree();
   BuildMessageTree();
   ShowUsage();
@@ -322,7 +325,7 @@ void TAlarmtext_Form::EnablePlayMessage() {
 // --- Message ----------------------------------------------------------------------------------
 
 void TAlarmtext_Form::ShowUsage() {
-  Label1->setText(UsagePrefix + QString::number(TreeDst->topLevelItemCount()) + "/" +
+  Label1->setText(Shown(UsagePrefix) + QString::number(TreeDst->topLevelItemCount()) + "/" +
                   QString::number(MaxSegments));
 }
 
@@ -443,7 +446,7 @@ void TAlarmtext_Form::keyPressEvent(QKeyEvent* event) {
 }
 
 void TAlarmtext_Form::HelpClick() {
-  OpenDocumentOrTell(helpDir_ + ComposerHelpPage, "Varnex");
+  OpenDocumentOrTell(HelpPageOf(helpDir_ + ComposerHelpPage), "Varnex");
 }
 
 // --- Mouse and keys ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "AnrufListen_Form_Unit.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,14 +25,15 @@ namespace varnex {
 namespace {
 
 constexpr const char* CaptionVarnex = "Varnex";
-constexpr const char* FormCaption = "Anrufliste für Eingang";
+constexpr const char* FormCaption = QT_TRANSLATE_NOOP("Host", "Anrufliste für Eingang");
 constexpr int PassesMin = 1;
 constexpr int PassesMax = 10;
 // What an unset number of passes becomes when the dialog opens.
 constexpr uint8_t PassesWhenUnset = 3;
 
 QPushButton* Button(const char* name, const char* caption, QWidget* parent, int x, int y) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  auto* button =
+      new QPushButton(QCoreApplication::translate("varnex::TAnruflisten_Form", caption), parent);
   button->setObjectName(name);
   button->setGeometry(x, y, 75, 25);
   return button;
@@ -42,13 +44,13 @@ QToolButton* ArrowButton(const char* name, Qt::ArrowType arrow, const char* hint
   auto* button = new QToolButton(parent);
   button->setObjectName(name);
   button->setArrowType(arrow);
-  button->setToolTip(QString::fromUtf8(hint));
+  button->setToolTip(QCoreApplication::translate("varnex::TAnruflisten_Form", hint));
   button->setGeometry(x, y, 23, 22);
   return button;
 }
 
 QLabel* Text(const char* text, QWidget* parent, int x, int y, int width) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  auto* label = new QLabel(QCoreApplication::translate("varnex::TAnruflisten_Form", text), parent);
   label->setGeometry(x, y, width, 16);
   return label;
 }
@@ -59,13 +61,13 @@ TAnruflisten_Form::TAnruflisten_Form(TDeviceConfig& config, TAdminForm& entryFor
     : QDialog(parent), config_(config), entryForm_(entryForm) {
   setObjectName("Anruflisten_Form");
   UseFormFont(this);
-  setWindowTitle(FormCaption + QString::number(1));
+  setWindowTitle(Shown(FormCaption) + QString::number(1));
   setFixedSize(510, 306);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
 
-  auto* group = new QGroupBox(" Anrufliste im Alarmfall ", this);
+  auto* group = new QGroupBox(tr(" Anrufliste im Alarmfall "), this);
   group->setObjectName("GroupBox1");
   group->setGeometry(8, 6, 494, 258);
 
@@ -75,29 +77,28 @@ TAnruflisten_Form::TAnruflisten_Form(TDeviceConfig& config, TAdminForm& entryFor
   anruf_grid->SetList([this] { return Input().CallList(); });
   PhoneListHeadings(anruf_grid, group)->move(10, 22);
 
-  SpeedButton1 =
-      ArrowButton("SpeedButton1", Qt::UpArrow, "In der Liste nach oben schieben", group, 458, 68);
-  SpeedButton2 = ArrowButton("SpeedButton2", Qt::DownArrow, "In der Liste nach unten schieben",
-                             group, 458, 98);
+  SpeedButton1 = ArrowButton("SpeedButton1", Qt::UpArrow,
+                             QT_TR_NOOP("In der Liste nach oben schieben"), group, 458, 68);
+  SpeedButton2 = ArrowButton("SpeedButton2", Qt::DownArrow,
+                             QT_TR_NOOP("In der Liste nach unten schieben"), group, 458, 98);
 
-  Button1 = Button("Button1", "&Neu", group, 10, 170);
-  Button2 = Button("Button2", "&Bearbeiten", group, 91, 170);
-  Button3 = Button("Button3", "&Löschen", group, 172, 170);
+  Button1 = Button("Button1", QT_TR_NOOP("&Neu"), group, 10, 170);
+  Button2 = Button("Button2", QT_TR_NOOP("&Bearbeiten"), group, 91, 170);
+  Button3 = Button("Button3", QT_TR_NOOP("&Löschen"), group, 172, 170);
 
-  Text("Anrufliste", group, 10, 206, 52);
+  Text(QT_TR_NOOP("Anrufliste"), group, 10, 206, 52);
   SpinEdit1 = new TSpinEdit(PassesMin, PassesMax, PassesMin, group);
   SpinEdit1->setObjectName("SpinEdit1");
   SpinEdit1->setGeometry(64, 203, 44, 21);
-  Text("Mal durchlaufen, bis Abschaltung per DTMF erfolgt", group, 114, 206, 370);
+  Text(QT_TR_NOOP("Mal durchlaufen, bis Abschaltung per DTMF erfolgt"), group, 114, 206, 370);
   CheckBox1 = new QCheckBox(
-      QString::fromUtf8("bei Abschaltung per DTMF Anrufliste trotzdem bis zum Ende durchlaufen"),
-      group);
+      tr("bei Abschaltung per DTMF Anrufliste trotzdem bis zum Ende durchlaufen"), group);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(10, 230, 474, 20);
 
-  Button4 = Button("Button4", "&OK", this, 346, 273);
+  Button4 = Button("Button4", QT_TR_NOOP("&OK"), this, 346, 273);
   Button4->setDefault(true);
-  Button5 = Button("Button5", "&Abbrechen", this, 427, 273);
+  Button5 = Button("Button5", QT_TR_NOOP("&Abbrechen"), this, 427, 273);
 
   connect(Button1, &QPushButton::clicked, this, &TAnruflisten_Form::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TAnruflisten_Form::Button2Click);
@@ -131,7 +132,7 @@ void TAnruflisten_Form::FormShow() {
   CenterOnScreen(this);
   const TAlarmInput input = Input();
   std::memcpy(SavedInput.data(), input.Data(), SavedInput.size());
-  setWindowTitle(FormCaption + QString::number(std::clamp(InputIndex, 0, 1) + 1));
+  setWindowTitle(Shown(FormCaption) + QString::number(std::clamp(InputIndex, 0, 1) + 1));
   CheckBox1->setChecked(input.RunToEnd());
   if (input.Passes() == 0) input.SetPasses(PassesWhenUnset);
   SpinEdit1->SetValue(input.Passes());
@@ -202,7 +203,7 @@ void TAnruflisten_Form::Button2Click() {
 void TAnruflisten_Form::Button3Click() {
   const int row = SelectedNamedRow();
   if (row < 0) return;
-  if (MessageBox("Benutzer Nr." + std::to_string(row + 1) + " wirklich entfernen ?", CaptionVarnex,
+  if (MessageBox(S(tr("Benutzer Nr.%1 wirklich entfernen ?").arg(row + 1)), CaptionVarnex,
                  MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
     return;
   ClearPhoneEntry(Input().CallList() + static_cast<size_t>(row) * phone_entry::Size);

@@ -14,6 +14,7 @@
 #include "FormHelpers.h"
 #include "Host.h"
 #include "IntEdit.h"
+#include "Language.h"
 #include "Plausibility.h"
 #include "QtHost.h"
 
@@ -21,9 +22,9 @@ namespace varnex {
 
 namespace {
 
-constexpr const char* Caption = "Schaltausgänge";
-constexpr const char* ExplanationText =
-    "Bei Anruf von einem eingetragenen Administrator wird folgender Vorgang ausgelöst:";
+constexpr const char* Caption = QT_TRANSLATE_NOOP("Host", "Schaltausgänge");
+constexpr const char* ExplanationText = QT_TRANSLATE_NOOP(
+    "Host", "Bei Anruf von einem eingetragenen Administrator wird folgender Vorgang ausgelöst:");
 
 constexpr uint8_t ActionToggle = 1;
 constexpr uint8_t ActionSetState = 2;
@@ -69,33 +70,34 @@ TAusgang_Form::TAusgang_Form(TDeviceConfig& config, std::function<QString()> dev
       helpDir_(std::move(helpDir)) {
   setObjectName("Ausgang_Form");
   UseFormFont(this);
-  setWindowTitle(Caption);
+  setWindowTitle(Shown(Caption));
   setFixedSize(2 * GroupWidth + 24, GroupHeight + 52);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
 
-  const std::array<const char*, 2> titles = {"Schaltausgang 1 ", "Schaltausgang 2"};
+  const std::array<const char*, 2> titles = {QT_TR_NOOP("Schaltausgang 1 "),
+                                             QT_TR_NOOP("Schaltausgang 2")};
   const std::array<std::array<const char*, 6>, 2> names = {
       {{"IntEdit1", "RadioButton1", "RadioButton2", "ComboBox1", "RadioButton3", "ComboBox2"},
        {"IntEdit2", "RadioButton4", "RadioButton5", "ComboBox3", "RadioButton6", "ComboBox4"}}};
   for (size_t i = 0; i < groups_.size(); ++i) {
-    auto* box = new QGroupBox(titles[i], this);
+    auto* box = new QGroupBox(tr(titles[i]), this);
     box->setObjectName(QString("GroupBox%1").arg(i + 1));
     box->setGeometry(8 + static_cast<int>(i) * (GroupWidth + 8), 8, GroupWidth, GroupHeight);
     Group& g = groups_[i];
-    auto* msnLabel = new QLabel("MSN:", box);
+    auto* msnLabel = new QLabel(tr("MSN:"), box);
     msnLabel->setGeometry(12, 27, 32, 16);
     g.number = DigitBox(names[i][0], static_cast<int>(switch_msn::Msn.Width), false, box);
     g.number->setGeometry(48, 24, 129, 21);
-    auto* explanation = new QLabel(ExplanationText, box);
+    auto* explanation = new QLabel(Shown(ExplanationText), box);
     explanation->setWordWrap(true);
     explanation->setGeometry(12, 50, GroupWidth - 24, 44);
-    g.toggle = Radio(names[i][1], "Ausgang wechselt", box, 12, 98, 200);
+    g.toggle = Radio(names[i][1], tr("Ausgang wechselt"), box, 12, 98, 200);
     g.toggle->setChecked(true);
-    g.setState = Radio(names[i][2], QString("Ausgang %1 geht").arg(i + 1), box, 12, 126, 110);
-    g.state = List(names[i][3], {"an", "aus"}, 0, box, 168, 125, 52);
-    g.pulse = Radio(names[i][4], "Ausgang gibt Impuls von", box, 12, 154, 152);
+    g.setState = Radio(names[i][2], tr("Ausgang %1 geht").arg(i + 1), box, 12, 126, 110);
+    g.state = List(names[i][3], {tr("an"), tr("aus")}, 0, box, 168, 125, 52);
+    g.pulse = Radio(names[i][4], tr("Ausgang gibt Impuls von"), box, 12, 154, 152);
     g.pulseLength =
         List(names[i][5], {"500 ms", "1000 ms", "2000 ms", "5000 ms"}, 1, box, 168, 153, 76);
 
@@ -119,14 +121,14 @@ TAusgang_Form::TAusgang_Form(TDeviceConfig& config, std::function<QString()> dev
   ComboBox4 = groups_[1].pulseLength;
 
   const int buttonsY = GroupHeight + 18;
-  Button1 = new QPushButton("&Hilfe", this);
+  Button1 = new QPushButton(tr("&Hilfe"), this);
   Button1->setObjectName("Button1");
   Button1->setGeometry(8, buttonsY, 75, 25);
-  Button2 = new QPushButton("&OK", this);
+  Button2 = new QPushButton(tr("&OK"), this);
   Button2->setObjectName("Button2");
   Button2->setGeometry(width() - 8 - 75 - 8 - 75, buttonsY, 75, 25);
   Button2->setDefault(true);
-  Button3 = new QPushButton("&Abbrechen", this);
+  Button3 = new QPushButton(tr("&Abbrechen"), this);
   Button3->setObjectName("Button3");
   Button3->setGeometry(width() - 8 - 75, buttonsY, 75, 25);
   connect(Button1, &QPushButton::clicked, this, &TAusgang_Form::HilfeClick);
@@ -236,7 +238,7 @@ void TAusgang_Form::AbbrechenClick() {
 }
 
 void TAusgang_Form::HilfeClick() {
-  OpenDocumentOrTell(helpDir_ + OutputsHelpPage, "Varnex");
+  OpenDocumentOrTell(HelpPageOf(helpDir_ + OutputsHelpPage), "Varnex");
 }
 
 }  // namespace varnex

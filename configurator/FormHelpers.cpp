@@ -70,7 +70,9 @@ QValidator::State Cp1252Validator::validate(QString& input, int&) const {
     if (field && field->isVisible())
       QToolTip::showText(
           field->mapToGlobal(QPoint(0, field->height())),
-          QString::fromUtf8("Das Zeichen „%1“ kann der Varnex nicht speichern.").arg(character),
+          QCoreApplication::translate("varnex::Cp1252Validator",
+                                      "Das Zeichen „%1“ kann der Varnex nicht speichern.")
+              .arg(character),
           field);
     break;
   }

@@ -28,10 +28,14 @@ std::array<int, 4> PhoneListColumnWidths(int width) {
 QWidget* PhoneListHeadings(TPhoneListGrid* grid, QWidget* parent) {
   auto* headings = new QWidget(parent);
   headings->setFixedSize(grid->width(), 14);
-  const std::array<const char*, 4> titles = {"Nr.", "Name", "Telefonnummer", "Status"};
+  const std::array<const char*, 4> titles = {
+      QT_TRANSLATE_NOOP("varnex::TPhoneListGrid", "Nr."),
+      QT_TRANSLATE_NOOP("varnex::TPhoneListGrid", "Name"),
+      QT_TRANSLATE_NOOP("varnex::TPhoneListGrid", "Telefonnummer"),
+      QT_TRANSLATE_NOOP("varnex::TPhoneListGrid", "Status")};
   std::array<QLabel*, 4> labels{};
   for (size_t c = 0; c < titles.size(); ++c)
-    labels[c] = new QLabel(QString::fromUtf8(titles[c]), headings);
+    labels[c] = new QLabel(TPhoneListGrid::tr(titles[c]), headings);
   const auto place = [grid, labels] {
     const int left = grid->viewport()->geometry().left();
     for (int c = 0; c < static_cast<int>(labels.size()); ++c)
@@ -141,11 +145,11 @@ TPhoneListGrid::TPhoneListGrid(QWidget* parent) : QTableWidget(parent) {
   setItemDelegate(new PhoneListDelegate(this));
   setContextMenuPolicy(Qt::ActionsContextMenu);
   const std::array<std::pair<const char*, void (TPhoneListGrid::*)()>, 3> popup = {
-      {{"Neu", &TPhoneListGrid::NewRequested},
-       {"Bearbeiten", &TPhoneListGrid::EditRequested},
-       {"Löschen", &TPhoneListGrid::DeleteRequested}}};
+      {{QT_TR_NOOP("Neu"), &TPhoneListGrid::NewRequested},
+       {QT_TR_NOOP("Bearbeiten"), &TPhoneListGrid::EditRequested},
+       {QT_TR_NOOP("Löschen"), &TPhoneListGrid::DeleteRequested}}};
   for (const auto& [caption, signal] : popup) {
-    auto* action = new QAction(QString::fromUtf8(caption), this);
+    auto* action = new QAction(tr(caption), this);
     connect(action, &QAction::triggered, this, signal);
     addAction(action);
   }

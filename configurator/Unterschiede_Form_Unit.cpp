@@ -17,7 +17,7 @@ TUnterschiede_Form::TUnterschiede_Form(const std::string& beforeName, const std:
                           Qt::WindowCloseButtonHint) {
   setObjectName("Unterschiede_Form");
   UseFormFont(this);
-  setWindowTitle("Unterschiede");
+  setWindowTitle(tr("Unterschiede"));
   resize(560, 340);
 
   auto* layout = new QVBoxLayout(this);
@@ -40,7 +40,7 @@ TUnterschiede_Form::TUnterschiede_Form(const std::string& beforeName, const std:
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  Button1 = new QPushButton("&Schließen", this);
+  Button1 = new QPushButton(tr("&Schließen"), this);
   Button1->setObjectName("Button1");
   Button1->setDefault(true);
   buttons->addWidget(Button1);

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Both extensions: the save dialog's default one is "zpt".
-constexpr const char* ConfigFilter = "Varnex Config|*.vnx;*.zpt";
+constexpr const char* ConfigFilter = QT_TRANSLATE_NOOP("Host", "Varnex Config|*.vnx;*.zpt");
 constexpr const char* ConfigExtension = "zpt";
 // A work file whose store leaves the caption alone, and one whose opening at start does.
 constexpr const char* WizardStoreName = "wizard.vnx";
@@ -57,7 +57,8 @@ bool TMainForm::StoreConfig(const std::string& dialogNear) {
   WindowToConfig(link_.Config);
   const std::string before = link_.ConfigFileName;
   if (link_.ConfigFileName.empty()) {
-    if (auto chosen = Prompter().SaveFileName(ConfigDialog("Speichern unter", dialogNear)))
+    if (auto chosen = Prompter().SaveFileName(
+            ConfigDialog(QT_TRANSLATE_NOOP("Host", "Speichern unter"), dialogNear)))
       link_.ConfigFileName = *chosen;
   }
   if (link_.ConfigFileName.empty()) return false;
@@ -103,7 +104,8 @@ bool TMainForm::LoadConfigFile(const std::string& path) {
 
 void TMainForm::Oeffnen1Click() {
   if (!AskSaveChanges()) return;
-  const auto chosen = Prompter().OpenFileName(ConfigDialog("Öffnen", link_.ConfigFileName));
+  const auto chosen = Prompter().OpenFileName(
+      ConfigDialog(QT_TRANSLATE_NOOP("Host", "Öffnen"), link_.ConfigFileName));
   if (!chosen || !LoadConfigFile(*chosen)) return;
   savedConfig_ = link_.Config;
   ConfigToWindow(link_.Config);
@@ -167,8 +169,8 @@ void TMainForm::Verlauf1Click() {
 }
 
 void TMainForm::MitDateivergleichen1Click() {
-  const auto chosen =
-      Prompter().OpenFileName(ConfigDialog("Mit Datei vergleichen", link_.ConfigFileName));
+  const auto chosen = Prompter().OpenFileName(
+      ConfigDialog(QT_TRANSLATE_NOOP("Host", "Mit Datei vergleichen"), link_.ConfigFileName));
   if (!chosen) return;
   TRuvolt other;
   std::string why;

@@ -1,6 +1,7 @@
 #include "Varnex_Form_Unit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,6 +36,7 @@
 #include "Exports.h"
 #include "FormHelpers.h"
 #include "IntEdit.h"
+#include "Language.h"
 #include "Messages.h"
 #include "PageControl.h"
 #include "PhoneListGrid.h"
@@ -62,8 +64,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* CaptionVarnex = "Varnex";
-constexpr const char* CaptionError = "Varnex - Error";
-constexpr const char* CaptionInformation = "Varnex - Information";
+constexpr const char* CaptionError = QT_TRANSLATE_NOOP("Host", "Varnex - Error");
+constexpr const char* CaptionInformation = QT_TRANSLATE_NOOP("Host", "Varnex - Information");
 
 constexpr int ClientWidth = 487;
 constexpr int ClientHeight = 314;
@@ -72,8 +74,13 @@ constexpr int ClientHeight = 314;
 // to the end of the record.
 constexpr size_t SwitchOutputsAndTail = cfg::SwitchMsns[0];
 
+// The window's texts in the user's language (marked with QT_TR_NOOP where they are given).
+QString Tr(const char* text) {
+  return QCoreApplication::translate("varnex::TMainForm", text);
+}
+
 QLabel* Text(const char* text, QWidget* parent) {
-  return new QLabel(QString::fromUtf8(text), parent);
+  return new QLabel(Tr(text), parent);
 }
 
 TIntEdit* SizedDigitBox(const char* name, int maxLength, bool sound, int width, QWidget* parent) {
@@ -85,18 +92,18 @@ TIntEdit* SizedDigitBox(const char* name, int maxLength, bool sound, int width, 
 QComboBox* List(const char* name, std::initializer_list<const char*> items, QWidget* parent) {
   auto* box = new QComboBox(parent);
   box->setObjectName(name);
-  for (const char* item : items) box->addItem(QString::fromUtf8(item));
+  for (const char* item : items) box->addItem(Tr(item));
   return box;
 }
 
 QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  auto* button = new QPushButton(Tr(caption), parent);
   button->setObjectName(name);
   return button;
 }
 
 QCheckBox* Check(const char* name, const char* caption, QWidget* parent) {
-  auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+  auto* box = new QCheckBox(Tr(caption), parent);
   box->setObjectName(name);
   return box;
 }
@@ -146,13 +153,13 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
   clientLayout->addWidget(PageControl1);
   QStyle* style = QApplication::style();
   PageControl1->AddPage(BuildBasicPage(), style->standardIcon(QStyle::SP_ComputerIcon),
-                        QString::fromUtf8("Grundeinstellungen"));
+                        tr("Grundeinstellungen"));
   PageControl1->AddPage(BuildAdminPage(), style->standardIcon(QStyle::SP_DirHomeIcon),
-                        QString::fromUtf8("Administratoren"));
+                        tr("Administratoren"));
   PageControl1->AddPage(BuildInputsPage(), style->standardIcon(QStyle::SP_MessageBoxWarning),
-                        QString::fromUtf8("Alarmeingänge"));
+                        tr("Alarmeingänge"));
   PageControl1->AddPage(BuildOutputsPage(), style->standardIcon(QStyle::SP_MediaPlay),
-                        QString::fromUtf8("Schaltausgänge"));
+                        tr("Schaltausgänge"));
   PageControl1->CanChange = [this](int from, int to) { return PageChanging(from, to); };
   // The outputs page names the device number as it is now, typed, opened or read.
   connect(IntEdit21, &QLineEdit::textChanged, this, [this] { ShowDeviceNumberSentence(); });
@@ -181,7 +188,7 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildMenu() {
   auto item = [this](QMenu* menu, const char* caption, const char* name, auto slot) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    QAction* action = menu->addAction(Tr(caption));
     action->setObjectName(name);
     if (slot) connect(action, &QAction::triggered, this, slot);
     return action;
@@ -189,68 +196,82 @@ void TMainForm::BuildMenu() {
   using Slot = void (TMainForm::*)();
   constexpr Slot none = nullptr;
 
-  QMenu* file = menuBar()->addMenu("&Datei");
+  QMenu* file = menuBar()->addMenu(tr("&Datei"));
   file->setObjectName("Datei1");
-  item(file, "&Neu", "Neu1", &TMainForm::Neu1Click);
-  item(file, "Ö&ffnen", "Oeffnen1", &TMainForm::Oeffnen1Click);
-  item(file, "Mit Datei &vergleichen...", "MitDateivergleichen1",
+  item(file, QT_TR_NOOP("&Neu"), "Neu1", &TMainForm::Neu1Click);
+  item(file, QT_TR_NOOP("Ö&ffnen"), "Oeffnen1", &TMainForm::Oeffnen1Click);
+  item(file, QT_TR_NOOP("Mit Datei &vergleichen..."), "MitDateivergleichen1",
        &TMainForm::MitDateivergleichen1Click);
-  item(file, "&Report erstellen", "Reporterstellen1", &TMainForm::Reporterstellen1Click);
+  item(file, QT_TR_NOOP("&Report erstellen"), "Reporterstellen1",
+       &TMainForm::Reporterstellen1Click);
   file->addSeparator();
-  item(file, "&Speichern", "Speichern1", &TMainForm::Speichern1Click);
-  item(file, "Speichern &unter    ", "Speichernunter1", &TMainForm::Speichernunter1Click);
+  item(file, QT_TR_NOOP("&Speichern"), "Speichern1", &TMainForm::Speichern1Click);
+  item(file, QT_TR_NOOP("Speichern &unter    "), "Speichernunter1",
+       &TMainForm::Speichernunter1Click);
   file->addSeparator();
-  QMenu* language = file->addMenu("S&prache");
+  QMenu* language = file->addMenu(tr("S&prache"));
   language->setObjectName("SpracheMenu");
   Sprache1 = language->menuAction();
   Sprache1->setObjectName("Sprache1");
-  item(language, "&Deutsch", "Deutsch1", &TMainForm::Deutsch1Click);
-  item(language, "&Englisch", "Englisch1", &TMainForm::Englisch1Click);
+  // Each language by its own name, the same in every language.
+  auto* languages = new QActionGroup(language);
+  const std::pair<const char*, const char*> names[] = {
+      {"&Deutsch", "Deutsch1"}, {"&English", "Englisch1"}, {"&Italiano", "Italienisch1"}};
+  for (int i = 0; i < 3; ++i) {
+    QAction* choice = language->addAction(QString::fromUtf8(names[i].first));
+    choice->setObjectName(names[i].second);
+    choice->setCheckable(true);
+    choice->setChecked(i == static_cast<int>(CurrentLanguage()));
+    languages->addAction(choice);
+    connect(choice, &QAction::triggered, this, [i] { ChooseLanguage(static_cast<Language>(i)); });
+  }
   file->addSeparator();
-  item(file, "&Beenden", "Beenden1", &QWidget::close);
+  item(file, QT_TR_NOOP("&Beenden"), "Beenden1", &QWidget::close);
 
-  VarnexMenu = menuBar()->addMenu("&Varnex");
+  VarnexMenu = menuBar()->addMenu(tr("&Varnex"));
   VarnexMenu->setObjectName("Varnex1");
-  item(VarnexMenu, "Konfiguration &schreiben", "Konfigurationschreiben1",
+  item(VarnexMenu, QT_TR_NOOP("Konfiguration &schreiben"), "Konfigurationschreiben1",
        &TMainForm::Konfigurationschreiben1Click);
-  item(VarnexMenu, "&Konfiguration auslesen", "Konfigurationauslesen1",
+  item(VarnexMenu, QT_TR_NOOP("&Konfiguration auslesen"), "Konfigurationauslesen1",
        &TMainForm::Konfigurationauslesen1Click);
   // V belongs to "Firmware &Version anzeigen" already.
-  item(VarnexMenu, "Ve&rlauf...", "Verlauf1", &TMainForm::Verlauf1Click);
+  item(VarnexMenu, QT_TR_NOOP("Ve&rlauf..."), "Verlauf1", &TMainForm::Verlauf1Click);
   VarnexMenu->addSeparator();
-  item(VarnexMenu, "Firmware &Version anzeigen", "FirmwareVersionanzeigen1",
+  item(VarnexMenu, QT_TR_NOOP("Firmware &Version anzeigen"), "FirmwareVersionanzeigen1",
        &TMainForm::FirmwareVersionanzeigen1Click);
-  item(VarnexMenu, "Firmware &Update", "FirmwareUpdate1", &TMainForm::FirmwareUpdate1Click);
+  item(VarnexMenu, QT_TR_NOOP("Firmware &Update"), "FirmwareUpdate1",
+       &TMainForm::FirmwareUpdate1Click);
   VarnexMenu->addSeparator();
-  item(VarnexMenu, "ComSchnittstelle suche&n", "ComSchnittstellesuchen1",
+  item(VarnexMenu, QT_TR_NOOP("ComSchnittstelle suche&n"), "ComSchnittstellesuchen1",
        &TMainForm::ComSchnittstellesuchen1Click);
-  item(VarnexMenu, "&ComSchnittstelle festlegen", "ComSchnittstellefestlegen1",
+  item(VarnexMenu, QT_TR_NOOP("&ComSchnittstelle festlegen"), "ComSchnittstellefestlegen1",
        &TMainForm::ComSchnittstellefestlegen1Click);
   VarnexMenu->addSeparator();
-  QMenu* log = VarnexMenu->addMenu("Alarm &Logbuch");
+  QMenu* log = VarnexMenu->addMenu(tr("Alarm &Logbuch"));
   log->setObjectName("AlarmLogbuchMenu");
   AlarmLogbuch1 = log->menuAction();
   AlarmLogbuch1->setObjectName("AlarmLogbuch1");
   AlarmLogbuch1->setVisible(false);
-  item(log, "&anzeigen", "anzeigen1", &TMainForm::anzeigen1Click);
-  item(log, "&loeschen", "loeschen1", &TMainForm::loeschen1Click);
-  DebugMonitor1 = item(VarnexMenu, "Debug &Monitor", "DebugMonitor1", none);
+  item(log, QT_TR_NOOP("&anzeigen"), "anzeigen1", &TMainForm::anzeigen1Click);
+  item(log, QT_TR_NOOP("&loeschen"), "loeschen1", &TMainForm::loeschen1Click);
+  DebugMonitor1 = item(VarnexMenu, QT_TR_NOOP("Debug &Monitor"), "DebugMonitor1", none);
   DebugMonitor1->setVisible(false);
 
   QMenu* help = menuBar()->addMenu("&?");
   help->setObjectName("Fragezeichen1");
-  item(help, "&Hilfe", "Hilfe1", &TMainForm::Hilfe1Click);
-  FAQ1 = item(help, "&FAQ", "FAQ1", none);
+  item(help, QT_TR_NOOP("&Hilfe"), "Hilfe1", &TMainForm::Hilfe1Click);
+  FAQ1 = item(help, QT_TR_NOOP("&FAQ"), "FAQ1", none);
   FAQ1->setVisible(false);
   help->addSeparator();
-  item(help, "Internet &Updates", "InternetUpdates1", &TMainForm::InternetUpdates1Click);
+  item(help, QT_TR_NOOP("Internet &Updates"), "InternetUpdates1",
+       &TMainForm::InternetUpdates1Click);
   help->addSeparator();
-  QMenu* orders = help->addMenu("ISDN &Bestellformulare");
+  QMenu* orders = help->addMenu(tr("ISDN &Bestellformulare"));
   orders->setObjectName("ISDNBestellformulare1");
-  CallDeflection1 = item(orders, "Call-Deflection", "CallDeflection1", none);
-  CLIR1 = item(orders, "CLIR", "CLIR1", none);
-  item(orders, "zusätzliche MSN", "zustzlicheMSN1", &TMainForm::zustzlicheMSN1Click);
-  item(help, "&Info", "Info1", &TMainForm::Info1Click);
+  CallDeflection1 = item(orders, QT_TR_NOOP("Call-Deflection"), "CallDeflection1", none);
+  CLIR1 = item(orders, QT_TR_NOOP("CLIR"), "CLIR1", none);
+  item(orders, QT_TR_NOOP("zusätzliche MSN"), "zustzlicheMSN1", &TMainForm::zustzlicheMSN1Click);
+  item(help, QT_TR_NOOP("&Info"), "Info1", &TMainForm::Info1Click);
 }
 
 QWidget* TMainForm::BuildBasicPage() {
@@ -259,14 +280,14 @@ QWidget* TMainForm::BuildBasicPage() {
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(8, 6, 8, 6);
 
-  auto* standard = new QGroupBox(" Standard ", page);
+  auto* standard = new QGroupBox(tr(" Standard "), page);
   auto* s = new QGridLayout(standard);
   s->setVerticalSpacing(4);
   IntEdit21 = SizedDigitBox("IntEdit21", static_cast<int>(cfg::Msn.Width), false, 120, standard);
   IntEdit21->SetAllowLeadingZeroes(false);
-  s->addWidget(Text("Geräterufnummer (MSN ohne Vorwahl):", standard), 0, 0);
+  s->addWidget(Text(QT_TR_NOOP("Geräterufnummer (MSN ohne Vorwahl):"), standard), 0, 0);
   s->addWidget(IntEdit21, 0, 1);
-  CheckBox1 = Check("CheckBox1", "Nebenstelle, Amtsholung:", standard);
+  CheckBox1 = Check("CheckBox1", QT_TR_NOOP("Nebenstelle, Amtsholung:"), standard);
   Edit1 = new QLineEdit(standard);
   Edit1->setObjectName("Edit1");
   Edit1->setMaxLength(static_cast<int>(cfg::PbxPrefix.Width));
@@ -274,9 +295,10 @@ QWidget* TMainForm::BuildBasicPage() {
   Edit1->setFixedWidth(30);
   s->addWidget(CheckBox1, 1, 0);
   s->addWidget(Edit1, 1, 1);
-  CheckBox3 = Check("CheckBox3", "Im Alarmfall evtl. belegte ISDN Leitungen freimachen", standard);
+  CheckBox3 = Check("CheckBox3", QT_TR_NOOP("Im Alarmfall evtl. belegte ISDN Leitungen freimachen"),
+                    standard);
   s->addWidget(CheckBox3, 2, 0, 1, 3);
-  Label5 = Text("DTMF Authentifizieurungs-Code:             *", standard);
+  Label5 = Text(QT_TR_NOOP("DTMF Authentifizieurungs-Code:             *"), standard);
   IntEdit5 = SizedDigitBox("IntEdit5", 6, true, 60, standard);
   Label6 = Text("#", standard);
   auto* code = new QHBoxLayout;
@@ -288,7 +310,7 @@ QWidget* TMainForm::BuildBasicPage() {
   s->setColumnStretch(2, 1);
   layout->addWidget(standard);
 
-  auto* extended = new QGroupBox(" Erweitert ", page);
+  auto* extended = new QGroupBox(tr(" Erweitert "), page);
   auto* e = new QGridLayout(extended);
   e->setVerticalSpacing(4);
   IntEdit2 =
@@ -297,24 +319,26 @@ QWidget* TMainForm::BuildBasicPage() {
       SizedDigitBox("IntEdit3", static_cast<int>(cfg::NationalPrefix.Width), false, 40, extended);
   IntEdit4 =
       SizedDigitBox("IntEdit4", static_cast<int>(cfg::IntlPrefix.Width), false, 40, extended);
-  e->addWidget(Text("Ländercode:", extended), 0, 0);
+  e->addWidget(Text(QT_TR_NOOP("Ländercode:"), extended), 0, 0);
   e->addWidget(IntEdit2, 0, 1);
-  e->addWidget(Text("Nationale Vorwahl:", extended), 1, 0);
+  e->addWidget(Text(QT_TR_NOOP("Nationale Vorwahl:"), extended), 1, 0);
   e->addWidget(IntEdit3, 1, 1);
-  e->addWidget(Text("Internat. Vorwahl Prefix:", extended), 2, 0);
+  e->addWidget(Text(QT_TR_NOOP("Internat. Vorwahl Prefix:"), extended), 2, 0);
   e->addWidget(IntEdit4, 2, 1);
   SpinEdit1 = new TSpinEdit(RingTimeMin, RingTimeMax, RingTimeMin, extended);
   SpinEdit1->setObjectName("SpinEdit1");
   SpinEdit1->setFixedWidth(56);
   auto* ring = new QHBoxLayout;
   ring->setSpacing(4);
-  ring->addWidget(Text("im Alarmfall maximal", extended));
+  ring->addWidget(Text(QT_TR_NOOP("im Alarmfall maximal"), extended));
   ring->addWidget(SpinEdit1);
-  ring->addWidget(Text("Sekunden bei", extended));
+  ring->addWidget(Text(QT_TR_NOOP("Sekunden bei"), extended));
   ring->addStretch();
   e->addLayout(ring, 3, 0, 1, 3);
-  e->addWidget(Text("Teilnehmern der Anrufliste klingeln lassen", extended), 4, 0, 1, 3);
-  CheckBox4 = Check("CheckBox4", "nach Stromausfall Alarmlisten benachrichtigen", extended);
+  e->addWidget(Text(QT_TR_NOOP("Teilnehmern der Anrufliste klingeln lassen"), extended), 4, 0, 1,
+               3);
+  CheckBox4 =
+      Check("CheckBox4", QT_TR_NOOP("nach Stromausfall Alarmlisten benachrichtigen"), extended);
   CheckBox4->setVisible(false);
   e->addWidget(CheckBox4, 5, 0, 1, 3);
   e->setColumnStretch(2, 1);
@@ -335,7 +359,8 @@ QWidget* TMainForm::BuildAdminPage() {
   page->setObjectName("TabSheet2");
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(6, 4, 6, 4);
-  auto* group = new QGroupBox(" Berechtigte Anrufer mit administrativen Berechtigungen: ", page);
+  auto* group =
+      new QGroupBox(tr(" Berechtigte Anrufer mit administrativen Berechtigungen: "), page);
   auto* g = new QVBoxLayout(group);
   g->setSpacing(3);
   g->setContentsMargins(6, 6, 6, 6);
@@ -349,21 +374,22 @@ QWidget* TMainForm::BuildAdminPage() {
   g->addWidget(admin_grid);
 
   auto* buttons = new QHBoxLayout;
-  auto* newButton = Button("AdminNew", "&Neu", group);
-  auto* editButton = Button("AdminEdit", "&Bearbeiten", group);
-  auto* deleteButton = Button("AdminDelete", "&Löschen", group);
+  auto* newButton = Button("AdminNew", QT_TR_NOOP("&Neu"), group);
+  auto* editButton = Button("AdminEdit", QT_TR_NOOP("&Bearbeiten"), group);
+  auto* deleteButton = Button("AdminDelete", QT_TR_NOOP("&Löschen"), group);
   for (QPushButton* b : {newButton, editButton, deleteButton}) buttons->addWidget(b);
   buttons->addStretch();
   g->addLayout(buttons);
 
-  CheckBox2 = Check("CheckBox2",
-                    "zusätzlich Anrufe von beliebigen Rufnummern per DTMF-Authentifizierung "
-                    "erlauben:",
-                    group);
+  CheckBox2 =
+      Check("CheckBox2",
+            QT_TR_NOOP("zusätzlich Anrufe von beliebigen Rufnummern per DTMF-Authentifizierung "
+                       "erlauben:"),
+            group);
   g->addWidget(CheckBox2);
   auto* code = new QHBoxLayout;
   code->addSpacing(18);
-  code->addWidget(Text("DTMF-Code:     *", group));
+  code->addWidget(Text(QT_TR_NOOP("DTMF-Code:     *"), group));
   IntEdit1 = SizedDigitBox("IntEdit1", 6, true, 60, group);
   code->addWidget(IntEdit1);
   code->addWidget(Text("#", group));
@@ -415,7 +441,7 @@ QWidget* TMainForm::BuildInputsPage() {
         SpeedButton1,
         Memo1,
         {"ComboBox1", "ComboBox2", "ComboBox5", "SpeedButton2", "SpeedButton1", "Memo1"},
-        " Alarmeingang 1 "},
+        QT_TR_NOOP(" Alarmeingang 1 ")},
        {ComboBox3,
         ComboBox4,
         ComboBox6,
@@ -423,31 +449,35 @@ QWidget* TMainForm::BuildInputsPage() {
         SpeedButton3,
         Memo2,
         {"ComboBox3", "ComboBox4", "ComboBox6", "SpeedButton4", "SpeedButton3", "Memo2"},
-        " Alarmeingang 2"}}};
+        QT_TR_NOOP(" Alarmeingang 2")}}};
   for (const Input& in : inputs) {
-    auto* group = new QGroupBox(QString::fromUtf8(in.caption), page);
+    auto* group = new QGroupBox(tr(in.caption), page);
     auto* g = new QVBoxLayout(group);
     g->setSpacing(2);
-    g->addWidget(Text("Alarmeingang schaltet bei Ereignis:", group));
-    in.trigger = List(in.names[0], {"nie", "Öffner", "Schliesser"}, group);
+    g->addWidget(Text(QT_TR_NOOP("Alarmeingang schaltet bei Ereignis:"), group));
+    in.trigger = List(in.names[0],
+                      {QT_TR_NOOP("nie"), QT_TR_NOOP("Öffner"), QT_TR_NOOP("Schliesser")}, group);
     g->addWidget(in.trigger);
-    g->addWidget(Text(" Verzögerung nach Ereignis:", group));
+    g->addWidget(Text(QT_TR_NOOP(" Verzögerung nach Ereignis:"), group));
     in.delay = List(in.names[1],
-                    {"sofort alarmieren", "nach 5 sek. alarmieren", "nach 10 sek. alarmieren",
-                     "nach 20 sek. alarmieren"},
+                    {QT_TR_NOOP("sofort alarmieren"), QT_TR_NOOP("nach 5 sek. alarmieren"),
+                     QT_TR_NOOP("nach 10 sek. alarmieren"), QT_TR_NOOP("nach 20 sek. alarmieren")},
                     group);
     g->addWidget(in.delay);
-    g->addWidget(Text("Im Alarmfall Schaltausgang schalten:", group));
-    in.output = List(in.names[2], {"keinen", "Ausgang1", "Ausgang2", "Ausgang1+2"}, group);
+    g->addWidget(Text(QT_TR_NOOP("Im Alarmfall Schaltausgang schalten:"), group));
+    in.output = List(in.names[2],
+                     {QT_TR_NOOP("keinen"), QT_TR_NOOP("Ausgang1"), QT_TR_NOOP("Ausgang2"),
+                      QT_TR_NOOP("Ausgang1+2")},
+                     group);
     g->addWidget(in.output);
     auto* buttons = new QHBoxLayout;
-    in.callList = Button(in.names[3], "Anrufliste", group);
-    in.message = Button(in.names[4], "Alarmtext", group);
+    in.callList = Button(in.names[3], QT_TR_NOOP("Anrufliste"), group);
+    in.message = Button(in.names[4], QT_TR_NOOP("Alarmtext"), group);
     buttons->addWidget(in.callList);
     buttons->addWidget(in.message);
     g->addSpacing(4);
     g->addLayout(buttons);
-    g->addWidget(Text("Alarmtext:", group));
+    g->addWidget(Text(QT_TR_NOOP("Alarmtext:"), group));
     in.summary = new QPlainTextEdit(group);
     in.summary->setObjectName(in.names[5]);
     in.summary->setReadOnly(true);
@@ -472,18 +502,17 @@ QWidget* TMainForm::BuildOutputsPage() {
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(6, 4, 6, 4);
   layout->setSpacing(2);
-  Label23 = Text(
-      "Alle Administratoren können bei Anruf auf die Geräterufnummer die "
-      "Schaltausgänge mit folgenden",
-      page);
+  Label23 = Text(QT_TR_NOOP("Alle Administratoren können bei Anruf auf die Geräterufnummer die "
+                            "Schaltausgänge mit folgenden"),
+                 page);
   Label23->setObjectName("Label23");
   Label23->setWordWrap(true);
   layout->addWidget(Label23);
-  layout->addWidget(Text(" DTMF Kommandos bedienen:", page));
+  layout->addWidget(Text(QT_TR_NOOP(" DTMF Kommandos bedienen:"), page));
 
   ValueListEditor1 = new QTableWidget(0, 2, page);
   ValueListEditor1->setObjectName("ValueListEditor1");
-  ValueListEditor1->setHorizontalHeaderLabels({"DTMF-Kommando", "Funktion"});
+  ValueListEditor1->setHorizontalHeaderLabels({tr("DTMF-Kommando"), tr("Funktion")});
   ValueListEditor1->verticalHeader()->hide();
   ValueListEditor1->verticalHeader()->setDefaultSectionSize(18);
   ValueListEditor1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -498,8 +527,8 @@ QWidget* TMainForm::BuildOutputsPage() {
   ShowDtmfRows(ShippedDtmfCommands());
 
   auto* buttons = new QHBoxLayout;
-  auto* extended = Button("Button4", "&Erweitert", page);
-  auto* exportButton = Button("Button5", "E&xport", page);
+  auto* extended = Button("Button4", QT_TR_NOOP("&Erweitert"), page);
+  auto* exportButton = Button("Button5", QT_TR_NOOP("E&xport"), page);
   buttons->addStretch();
   buttons->addWidget(extended);
   buttons->addWidget(exportButton);
@@ -507,9 +536,9 @@ QWidget* TMainForm::BuildOutputsPage() {
 
   ExportMenu = new QMenu(this);
   ExportMenu->setObjectName("ExportMenu");
-  QAction* html = ExportMenu->addAction("&HTML");
+  QAction* html = ExportMenu->addAction(tr("&HTML"));
   html->setObjectName("HTML1");
-  QAction* text = ExportMenu->addAction("&Textdatei");
+  QAction* text = ExportMenu->addAction(tr("&Textdatei"));
   text->setObjectName("ASCII1");
   connect(html, &QAction::triggered, this, &TMainForm::HTML1Click);
   connect(text, &QAction::triggered, this, &TMainForm::ASCII1Click);
@@ -585,7 +614,6 @@ void TMainForm::StartUp(const QStringList& arguments) {
   // A file named on the command line opens as it is, like a remembered one.
   if (!OpenConfigFile(fileToOpen)) OpenConfigFile(link_.ConfigFileName);
 
-  Sprache1->setVisible(false);
   CallDeflection1->setVisible(false);
   CLIR1->setVisible(false);
   IntEdit21->SetAllowLeadingZeroes(true);
@@ -615,7 +643,7 @@ void TMainForm::FormShow() {
   CenterOnScreen(this);
   ConfigToWindow(link_.Config);
   PageControl1->SetActivePageIndex(PageBasic);
-  VarnexMenu->setTitle("&Varnex");
+  VarnexMenu->setTitle(tr("&Varnex"));
   for (QWidget* w : std::initializer_list<QWidget*>{Label5, IntEdit5, Label6}) w->setVisible(false);
   // The user starts by typing the device number.
   IntEdit21->setFocus(Qt::OtherFocusReason);
@@ -746,9 +774,8 @@ bool TMainForm::PageChanging(int from, int) {
 }
 
 void TMainForm::ShowDeviceNumberSentence() {
-  Label23->setText(QString::fromUtf8("Alle Administratoren können bei Anruf auf die "
-                                     "Geräterufnummer ") +
-                   IntEdit21->text());
+  Label23->setText(tr("Alle Administratoren können bei Anruf auf die Geräterufnummer %1")
+                       .arg(IntEdit21->text()));
 }
 
 bool TMainForm::CheckPage(int page) {
@@ -795,8 +822,9 @@ bool TMainForm::AskSaveChanges() {
   WindowToConfig(scratch);
   if (scratch == savedConfig_) return true;
   const std::string& file = link_.ConfigFileName;
-  const std::string text = "Die Konfiguration " + (file.empty() ? "" : " '" + file + "' ") +
-                           "wurde geändert.\r\nSollen die Änderungen gespeichert werden ?";
+  const std::string text =
+      S(tr("Die Konfiguration%1wurde geändert.\r\nSollen die Änderungen gespeichert werden ?")
+            .arg(Q(file.empty() ? " " : "  '" + file + "' ")));
   switch (MessageBox(text, CaptionVarnex, MsgIcon::Information, MsgButtons::YesNoCancel)) {
     case MsgResult::Yes:
       return StoreConfig();
@@ -847,7 +875,7 @@ void TMainForm::AdminDeleteClick() {
   const int row = admin_grid->SelectedRow();
   if (row < 0 || row >= static_cast<int>(cfg::ListEntries) || !link_.Config.Admin(row).Used())
     return;
-  if (MessageBox("Benutzer Nr." + std::to_string(row + 1) + " wirklich entfernen?", CaptionVarnex,
+  if (MessageBox(S(tr("Benutzer Nr.%1 wirklich entfernen?").arg(row + 1)), CaptionVarnex,
                  MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
     return;
   ClearPhoneEntry(link_.Config.Admins() + static_cast<size_t>(row) * phone_entry::Size);
@@ -880,13 +908,18 @@ bool TMainForm::EnsureConnection() {
     if (r == 1) return true;
     if (r == 0)
       return MessageBox(
-                 "Der Varnex führt gerade ein ISDN Telefonat.\n\rSoll die Verbindung ggf. "
-                 "getrennt werden?",
+                 QT_TRANSLATE_NOOP(
+                     "Host",
+                     "Der Varnex führt gerade ein ISDN Telefonat.\n\rSoll die Verbindung ggf. "
+                     "getrennt werden?"),
                  CaptionVarnex, MsgIcon::Information, MsgButtons::YesNo) == MsgResult::Yes;
   }
-  if (MessageBox("Sie haben keinen Comport ausgewählt oder der Varnex ist nicht angeschlossen.\n\r"
-                 "Soll der Varnex automatisch gesucht werden?",
-                 CaptionInformation, MsgIcon::Information, MsgButtons::YesNo) != MsgResult::Yes)
+  if (MessageBox(
+          QT_TRANSLATE_NOOP(
+              "Host",
+              "Sie haben keinen Comport ausgewählt oder der Varnex ist nicht angeschlossen.\n\r"
+              "Soll der Varnex automatisch gesucht werden?"),
+          CaptionInformation, MsgIcon::Information, MsgButtons::YesNo) != MsgResult::Yes)
     return false;
   SearchCommand();
   const CommandsLock lock(*this);
@@ -900,14 +933,15 @@ bool TMainForm::SearchCommand() {
   const CommandsLock lock(*this);
   for (;;) {
     if (link_.SearchDevice(tmpDir_, searchForm_)) {
-      MessageBox("Varnex gefunden an Com" + std::to_string(link_.Port.PortNumber) + "!",
-                 CaptionVarnex, MsgIcon::Information);
+      MessageBox(S(tr("Varnex gefunden an Com%1!").arg(link_.Port.PortNumber)), CaptionVarnex,
+                 MsgIcon::Information);
       return true;
     }
-    std::string text =
+    std::string text = QT_TRANSLATE_NOOP(
+        "Host",
         "Varnex wurde nicht gefunden !\r\nPrüfen Sie, ob das serielle Kabel korrekt "
         "angeschlossen ist und\r\ndas Gerät am ISDN-NTBA angeschlossen ist...\r\n"
-        "Suche wiederholen ?";
+        "Suche wiederholen ?");
     // Why ports were left out, so that the user need not read the search log.
     if (const std::string why = link_.Port.UnusablePortsText("\r\n"); !why.empty())
       text += "\r\n\r\n" + why;
@@ -918,16 +952,20 @@ bool TMainForm::SearchCommand() {
 
 void TMainForm::Konfigurationschreiben1Click() {
   if (!CheckAll()) return;
-  if (MessageBox("Wollen Sie die aktuellen Software-Einstellungen in den Varnex übertragen?",
-                 CaptionVarnex, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+  if (MessageBox(
+          QT_TRANSLATE_NOOP(
+              "Host", "Wollen Sie die aktuellen Software-Einstellungen in den Varnex übertragen?"),
+          CaptionVarnex, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
     return;
   StoreConfig();
   if (EnsureConnection()) transferForm_->Run(Ttransfer_form::ModeWrite, true);
 }
 
 void TMainForm::Konfigurationauslesen1Click() {
-  if (MessageBox("Wollen Sie den Varnex auslesen und die aktuellen Software-Einstellungen "
-                 "überschreiben",
+  if (MessageBox(QT_TRANSLATE_NOOP(
+                     "Host",
+                     "Wollen Sie den Varnex auslesen und die aktuellen Software-Einstellungen "
+                     "überschreiben"),
                  CaptionVarnex, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
     return;
   StoreConfig();
@@ -944,7 +982,7 @@ void TMainForm::FirmwareVersionanzeigen1Click() {
                    std::to_string(link_.Version.Minor) + "\n\r",
                CaptionInformation, MsgIcon::Information);
   } else {
-    MessageBox("get_version_info failed!", CaptionError, MsgIcon::Error);
+    MessageBox(QT_TRANSLATE_NOOP("Host", "get_version_info failed!"), CaptionError, MsgIcon::Error);
   }
   link_.Disconnect();
 }
@@ -952,8 +990,8 @@ void TMainForm::FirmwareVersionanzeigen1Click() {
 void TMainForm::FirmwareUpdate1Click() {
   if (!EnsureConnection()) return;
   FileDialogRequest request;
-  request.title = "Firmware Update";
-  request.filter = "Firmware Binary File|*.bin";
+  request.title = QT_TRANSLATE_NOOP("Host", "Firmware Update");
+  request.filter = QT_TRANSLATE_NOOP("Host", "Firmware Binary File|*.bin");
   request.defaultExt = "bin";
   if (!firmwareFile_.empty()) request.initialDir = fs::path(firmwareFile_).parent_path().string();
   const std::optional<std::string> chosen = Prompter().OpenFileName(request);
@@ -978,8 +1016,10 @@ void TMainForm::ComSchnittstellefestlegen1Click() {
 // --- Other menu commands ------------------------------------------------------------------------
 
 void TMainForm::Neu1Click() {
-  if (MessageBox("Wollen Sie eine neue Konfiguration anlegen und Ihre aktuellen Einstellungen "
-                 "überschreiben?",
+  if (MessageBox(QT_TRANSLATE_NOOP(
+                     "Host",
+                     "Wollen Sie eine neue Konfiguration anlegen und Ihre aktuellen Einstellungen "
+                     "überschreiben?"),
                  CaptionVarnex, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
     return;
   StoreConfig();
@@ -992,11 +1032,10 @@ void TMainForm::Neu1Click() {
   ShowDeviceNumberSentence();
 }
 
-void TMainForm::Deutsch1Click() {
-  LanguageIndex = 0;
-}
-void TMainForm::Englisch1Click() {
-  LanguageIndex = 1;
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The texts put together from parts; the rest the language switch has shown anew.
+  if (event->type() == QEvent::LanguageChange && Label23) ShowDeviceNumberSentence();
 }
 
 void TMainForm::Info1Click() {
@@ -1015,7 +1054,8 @@ void TMainForm::Reporterstellen1Click() {
 }
 
 void TMainForm::Hilfe1Click() {
-  OpenDocumentOrTell(HelpDir() + HelpPage(PageControl1->ActivePageIndex()), CaptionVarnex);
+  OpenDocumentOrTell(HelpPageOf(HelpDir() + HelpPage(PageControl1->ActivePageIndex())),
+                     CaptionVarnex);
 }
 
 void TMainForm::InternetUpdates1Click() {

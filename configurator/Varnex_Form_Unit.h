@@ -128,6 +128,7 @@ class TMainForm : public QMainWindow, public ITransferHost {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private slots:
@@ -136,8 +137,6 @@ class TMainForm : public QMainWindow, public ITransferHost {
   void Oeffnen1Click();
   void Speichern1Click();
   void Speichernunter1Click();
-  void Deutsch1Click();
-  void Englisch1Click();
   void MitDateivergleichen1Click();  // the window's configuration against a chosen file
   // "&Varnex"
   void Konfigurationschreiben1Click();
@@ -264,7 +263,7 @@ class TMainForm : public QMainWindow, public ITransferHost {
   QPlainTextEdit* Memo1;
   QPlainTextEdit* Memo2;
   // Page 3.
-  QLabel* Label23;
+  QLabel* Label23 = nullptr;
   QTableWidget* ValueListEditor1;
   QMenu* ExportMenu;
 

@@ -32,7 +32,7 @@ TVerlauf_Form::TVerlauf_Form(const DeviceHistory& history,
       windowConfig_(std::move(windowConfig)) {
   setObjectName("Verlauf_Form");
   UseFormFont(this);
-  setWindowTitle("Verlauf");
+  setWindowTitle(tr("Verlauf"));
   resize(560, 320);
 
   auto* layout = new QVBoxLayout(this);
@@ -40,11 +40,11 @@ TVerlauf_Form::TVerlauf_Form(const DeviceHistory& history,
   ListView1->setObjectName("ListView1");
   ListView1->setRootIsDecorated(false);
   ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListView1->setHeaderLabels({"Datum", "Aktion", "Firmware", "MSN", "Geprüft"});
+  ListView1->setHeaderLabels({tr("Datum"), tr("Aktion"), tr("Firmware"), tr("MSN"), tr("Geprüft")});
   const auto events = history_.Events();
   events_.assign(events.rbegin(), events.rend());
   for (const auto& e : events_) {
-    const char* verified = !e.verified ? "" : *e.verified ? "ja" : "nein";
+    const QString verified = !e.verified ? "" : *e.verified ? tr("ja") : tr("nein");
     ListView1->addTopLevelItem(
         new QTreeWidgetItem({Q(HistoryEventTime(e)), Q(HistoryActionText(e.action)), Q(e.firmware),
                              Q(e.msn), verified}));
@@ -53,11 +53,11 @@ TVerlauf_Form::TVerlauf_Form(const DeviceHistory& history,
   layout->addWidget(ListView1, 1);
 
   auto* buttons = new QHBoxLayout;
-  Button1 = new QPushButton("Ö&ffnen", this);
+  Button1 = new QPushButton(tr("Ö&ffnen"), this);
   Button1->setObjectName("Button1");
-  Button2 = new QPushButton("&Vergleichen", this);
+  Button2 = new QPushButton(tr("&Vergleichen"), this);
   Button2->setObjectName("Button2");
-  Button3 = new QPushButton("&Schließen", this);
+  Button3 = new QPushButton(tr("&Schließen"), this);
   Button3->setObjectName("Button3");
   buttons->addWidget(Button1);
   buttons->addWidget(Button2);

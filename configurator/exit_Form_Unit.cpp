@@ -8,18 +8,20 @@
 #include <QStyle>
 
 #include "FormHelpers.h"
+#include "QtHost.h"
 #include "Varnex_Form_Unit.h"
 
 namespace varnex {
 
 namespace {
-constexpr const char* ProgramCaption = "Daten auf PC speichern und Varnex programmieren";
+constexpr const char* ProgramCaption =
+    QT_TRANSLATE_NOOP("Host", "Daten auf PC speichern und Varnex programmieren");
 }
 
 TExitForm::TExitForm(TMainForm& mainForm) : QDialog(&mainForm), main_(mainForm) {
   setObjectName("ExitForm");
   UseFormFont(this);
-  setWindowTitle("Beenden");
+  setWindowTitle(tr("Beenden"));
   setFixedSize(370, 150);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -29,10 +31,11 @@ TExitForm::TExitForm(TMainForm& mainForm) : QDialog(&mainForm), main_(mainForm) 
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
   icon->setGeometry(12, 12, 32, 32);
 
-  const std::array<const char*, 3> captions = {ProgramCaption, "Daten nur auf PC schreiben",
-                                               "Beenden ohne zu speichern"};
+  const std::array<const char*, 3> captions = {
+      ProgramCaption, QT_TRANSLATE_NOOP("Host", "Daten nur auf PC schreiben"),
+      QT_TRANSLATE_NOOP("Host", "Beenden ohne zu speichern")};
   for (size_t i = 0; i < choices_.size(); ++i) {
-    choices_[i] = new QRadioButton(captions[i], this);
+    choices_[i] = new QRadioButton(Shown(captions[i]), this);
     choices_[i]->setObjectName(QString("RadioButton%1").arg(i + 1));
     choices_[i]->setGeometry(56, 12 + static_cast<int>(i) * 24, 306, 20);
   }
@@ -43,11 +46,11 @@ TExitForm::TExitForm(TMainForm& mainForm) : QDialog(&mainForm), main_(mainForm) 
   rule->setFrameShadow(QFrame::Sunken);
   rule->setGeometry(8, 96, 354, 4);
 
-  Button1 = new QPushButton("&OK", this);
+  Button1 = new QPushButton(tr("&OK"), this);
   Button1->setObjectName("Button1");
   Button1->setGeometry(206, 112, 75, 25);
   Button1->setDefault(true);
-  Button2 = new QPushButton("&Abbrechen", this);
+  Button2 = new QPushButton(tr("&Abbrechen"), this);
   Button2->setObjectName("Button2");
   Button2->setGeometry(287, 112, 75, 25);
   // Escape and the title-bar button reject too, which leaves ExitChoice at 0.

@@ -1,15 +1,13 @@
 // Varnex: the configurator. "--demo" starts it on a simulated device.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QTranslator>
 
 #include <cstdlib>
 
 #include "DemoDevice.h"
 #include "ExitSignals.h"
+#include "Language.h"
 #include "ProgramHome.h"
 #include "ProgramSwitches.h"
 #include "QtHost.h"
@@ -48,13 +46,9 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName("Brelmo");
   // Matches packaging/de.brelmo.Varnex.desktop, so that Wayland finds the menu entry.
   QGuiApplication::setDesktopFileName("de.brelmo.Varnex");
-  // The program speaks German; so do Qt's own buttons and file dialogs where their translation
-  // is installed.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::German), "qtbase", "_",
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
   varnex::QtHost host;
+  // German, English or Italian: the user's choice, else the desktop's language.
+  varnex::UseLanguage(varnex::StartLanguage());
   varnex::QtSoundPlayer player;
   varnex::ScopedSoundPlayer sound(&player);
 

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>  // QtHost.h holds a QPointer to it
 
+#include "Language.h"
 #include "ProgramSwitches.h"
 #include "QtHost.h"
 #include "zpt_diag_01.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName("de.brelmo.VarnexDiagnose");
   varnex::QtHost host;
   if (quitAfterStart) varnex::SetUnattended(true);
+  varnex::UseLanguage(varnex::StartLanguage());  // the configurator's choice
   varnex::TZptDiagMainForm form;
   form.show();
   if (quitAfterStart) varnex::QuitWhenStarted(app);

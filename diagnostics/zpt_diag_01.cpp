@@ -1,5 +1,6 @@
 #include "zpt_diag_01.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -40,7 +41,8 @@ constexpr int ButtonTextMarginPx = 12;
 // A button at its designed place, widened to the right where the font needs more room.
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRect place,
                         bool enabled = true) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  auto* button =
+      new QPushButton(QCoreApplication::translate("varnex::TZptDiagMainForm", text), parent);
   button->setObjectName(name);
   const int needed =
       button->fontMetrics().horizontalAdvance(button->text().remove('&')) + ButtonTextMarginPx;
@@ -100,10 +102,10 @@ TZptDiagMainForm::TZptDiagMainForm(DiagSetup setup, QWidget* parent)
   fixed.setPixelSize(FontPixelSize);
   Memo1->setFont(fixed);
 
-  Button2 = MakeButton(this, "Button2", "S&peichern", {4, 160, 75, 21});
-  Button1 = MakeButton(this, "Button1", "Gerät automatisch &Suchen", {300, 160, 153, 21});
+  Button2 = MakeButton(this, "Button2", QT_TR_NOOP("S&peichern"), {4, 160, 75, 21});
+  Button1 = MakeButton(this, "Button1", QT_TR_NOOP("Gerät automatisch &Suchen"), {300, 160, 153, 21});
 
-  GroupBox1 = new QGroupBox("Manuelle Steuerung", this);
+  GroupBox1 = new QGroupBox(tr("Manuelle Steuerung"), this);
   GroupBox1->setObjectName("GroupBox1");
   GroupBox1->setGeometry(4, 188, 453, 129);
 
@@ -115,8 +117,8 @@ TZptDiagMainForm::TZptDiagMainForm(DiagSetup setup, QWidget* parent)
   Label1->setObjectName("Label1");
   Label1->setGeometry(296, 28, 150, 16);
 
-  Button3 = MakeButton(GroupBox1, "Button3", "Open", {8, 52, 47, 21}, false);
-  Button6 = MakeButton(GroupBox1, "Button6", "Close", {62, 52, 47, 21}, false);
+  Button3 = MakeButton(GroupBox1, "Button3", QT_TR_NOOP("Open"), {8, 52, 47, 21}, false);
+  Button6 = MakeButton(GroupBox1, "Button6", QT_TR_NOOP("Close"), {62, 52, 47, 21}, false);
 
   Bevel1 = new QFrame(GroupBox1);
   Bevel1->setObjectName("Bevel1");
@@ -124,10 +126,10 @@ TZptDiagMainForm::TZptDiagMainForm(DiagSetup setup, QWidget* parent)
   Bevel1->setFrameShadow(QFrame::Sunken);
   Bevel1->setGeometry(8, 80, 437, 2);
 
-  Button4 = MakeButton(GroupBox1, "Button4", "Send ENQ", {8, 96, 65, 21}, false);
-  Button5 = MakeButton(GroupBox1, "Button5", "Send END", {88, 96, 65, 21}, false);
-  Button8 = MakeButton(GroupBox1, "Button8", "GetVersionInfo", {180, 96, 85, 21}, false);
-  Button7 = MakeButton(GroupBox1, "Button7", "Logging Mode", {276, 96, 85, 21}, false);
+  Button4 = MakeButton(GroupBox1, "Button4", QT_TR_NOOP("Send ENQ"), {8, 96, 65, 21}, false);
+  Button5 = MakeButton(GroupBox1, "Button5", QT_TR_NOOP("Send END"), {88, 96, 65, 21}, false);
+  Button8 = MakeButton(GroupBox1, "Button8", QT_TR_NOOP("GetVersionInfo"), {180, 96, 85, 21}, false);
+  Button7 = MakeButton(GroupBox1, "Button7", QT_TR_NOOP("Logging Mode"), {276, 96, 85, 21}, false);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
@@ -168,7 +170,7 @@ void TZptDiagMainForm::PortsChanged() {
 TZptDiagMainForm::~TZptDiagMainForm() = default;
 
 void TZptDiagMainForm::showEvent(QShowEvent* event) {
-  setWindowTitle("Varnex - Diagnose");
+  setWindowTitle(tr("Varnex - Diagnose"));
   if (!centred_) {
     centred_ = true;
     CenterOnScreen(this);
@@ -226,7 +228,7 @@ void TZptDiagMainForm::ShowOpen(bool open) {
   Button1->setEnabled(!open);
   ComboBox1->setEnabled(!open);
   for (QPushButton* b : {Button6, Button4, Button5, Button7, Button8}) b->setEnabled(open);
-  Label1->setText(open ? "aktuell : geöffnet" : "aktuell : geschlossen");
+  Label1->setText(open ? tr("aktuell : geöffnet") : tr("aktuell : geschlossen"));
   // Closed, the label has the theme's text colour (black on a light desktop); open, a green that
   // stands out from the theme's background.
   QPalette palette;
@@ -372,9 +374,9 @@ void TZptDiagMainForm::Button8Click() {
 
 void TZptDiagMainForm::Button2Click() {
   FileDialogRequest request;
-  request.title = "Speichern unter";
+  request.title = QT_TRANSLATE_NOOP("Host", "Speichern unter");
   request.fileName = SaveFileName;
-  request.filter = "Textfile|*.txt";
+  request.filter = QT_TRANSLATE_NOOP("Host", "Textfile|*.txt");
   request.defaultExt = "txt";
   const std::optional<std::string> path = Prompter().SaveFileName(request);
   if (!path) return;

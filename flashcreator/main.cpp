@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include "Language.h"
 #include "ProgramSwitches.h"
 #include "QtHost.h"
 #include "QtSoundPlayer.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName("de.brelmo.VarnexFlashCreator");
   varnex::QtHost host;
   if (quitAfterStart) varnex::SetUnattended(true);
+  varnex::UseLanguage(varnex::StartLanguage());  // the configurator's choice
   varnex::QtSoundPlayer player;
   varnex::ScopedSoundPlayer sound(&player);
 

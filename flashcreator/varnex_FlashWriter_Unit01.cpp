@@ -128,7 +128,7 @@ void TForm1::PortsChanged() {
 void TForm1::BuildControls() {
   auto* layout = new QVBoxLayout(this);
 
-  GroupBox2 = new QGroupBox("Write Flash File", this);
+  GroupBox2 = new QGroupBox(tr("Write Flash File"), this);
   GroupBox2->setObjectName("GroupBox2");
   GroupBox2->setFixedHeight(GroupBox2Height);
   ProgressBar1 = new QProgressBar(GroupBox2);
@@ -146,12 +146,12 @@ void TForm1::BuildControls() {
   top->addWidget(Memo1, 1);
   layout->addWidget(GroupBox2);
 
-  GroupBox1 = new QGroupBox("ALaw-Samples", this);
+  GroupBox1 = new QGroupBox(tr("ALaw-Samples"), this);
   GroupBox1->setObjectName("GroupBox1");
   grid = new QTableWidget(GroupBox1);
   grid->setObjectName("grid");
   grid->setColumnCount(static_cast<int>(ColumnPercent.size()));
-  grid->setHorizontalHeaderLabels({"ID", "Text", "Kategorie", "Filename", "Status"});
+  grid->setHorizontalHeaderLabels({"ID", tr("Text"), tr("Kategorie"), tr("Filename"), tr("Status")});
   grid->verticalHeader()->hide();
   grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid->verticalHeader()->setDefaultSectionSize(
@@ -172,27 +172,27 @@ void TForm1::BuildControls() {
   ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   SpeedButton1 = new QToolButton(panel);
   SpeedButton1->setObjectName("SpeedButton1");
-  SpeedButton1->setText("Play Wave");
+  SpeedButton1->setText(tr("Play Wave"));
   SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   SpeedButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   Label1 = new QLabel(panel);
   Label1->setObjectName("Label1");
-  CheckBox1 = new QCheckBox("browse for flash.bin manually before uploading", panel);
+  CheckBox1 = new QCheckBox(tr("browse for flash.bin manually before uploading"), panel);
   CheckBox1->setObjectName("CheckBox1");
-  Button2 = new QPushButton("&Create flash.bin", panel);
+  Button2 = new QPushButton(tr("&Create flash.bin"), panel);
   Button2->setObjectName("Button2");
-  Button1 = new QPushButton("&Upload Flash", panel);
+  Button1 = new QPushButton(tr("&Upload Flash"), panel);
   Button1->setObjectName("Button1");
-  Button3 = new QPushButton("&Auto", panel);
+  Button3 = new QPushButton(tr("&Auto"), panel);
   Button3->setObjectName("Button3");
-  Label2 = new QLabel("Varnex an Comport:", panel);
+  Label2 = new QLabel(tr("Varnex an Comport:"), panel);
   Label2->setObjectName("Label2");
   ComboBox1 = new QComboBox(panel);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->addItems({"unknown", "COM1", "COM2", "COM3", "COM4"});
   ComboBox1->setMinimumWidth(89);
-  Button5 = new QPushButton("&Fix-Nachrichten einsehen / abspielen", panel);
+  Button5 = new QPushButton(tr("&Fix-Nachrichten einsehen / abspielen"), panel);
   Button5->setObjectName("Button5");
   for (QPushButton* b : {Button2, Button1, Button3, Button5})
     b->setMinimumSize(std::max(b->sizeHint().width(), 89), 25);
@@ -250,6 +250,8 @@ bool TForm1::Start() {
   ComboBox2->addItem(DefaultLanguageIni);
   for (const std::string& name : OtherIniFiles(folder)) ComboBox2->addItem(Q(name));
   ComboBox2->setCurrentIndex(0);
+  // The list is as wide as its longest name, whatever the buttons below it need.
+  ComboBox2->setMinimumWidth(std::max(193, ComboBox2->sizeHint().width()));
   return true;
 }
 
@@ -436,7 +438,7 @@ void TForm1::Upload() {
   } else if (!fs::exists(file, ec)) {
     log_->Add("ERROR : " + file + " not found!");
   } else if (UploadFileSize(file) <= 0) {
-    MessageBox("Wrong FileSize!", ErrorCaption, MsgIcon::Error);
+    MessageBox(QT_TRANSLATE_NOOP("Host", "Wrong FileSize!"), ErrorCaption, MsgIcon::Error);
   } else if (const FlashImageCheck check = CheckFlashFile(file); !check.Ok()) {
     // Its upload would erase the device's voice flash for nothing.
     const std::string why =
@@ -466,8 +468,8 @@ void TForm1::Upload() {
         // Its log lands in the program folder, as "flash_write.txt".
         if (link_.WriteFlash(file, *log_, ProgramDir(), *progress_)) {
           progress_->Complete();
-          again = MessageBox("Firmware nochmal schreiben ?", "Firmware update", MsgIcon::Question,
-                             MsgButtons::YesNo);
+          again = MessageBox(QT_TRANSLATE_NOOP("Host", "Firmware nochmal schreiben ?"),
+                             "Firmware update", MsgIcon::Question, MsgButtons::YesNo);
         }
       }
       link_.Disconnect();

@@ -76,22 +76,22 @@ Tfixmsg_form::Tfixmsg_form(TForm2& headerForm, Tsound_splash_form& notice, QWidg
       headerForm_(headerForm),
       notice_(notice) {
   setObjectName("fixmsg_form");
-  setWindowTitle("FixNachrichten Testen anzeigen");
+  setWindowTitle(tr("FixNachrichten Testen anzeigen"));
   setFixedSize(ClientWidth, ClientHeight);
 
-  Label1 = Caption(this, "Label1", "Fixnachricht", {4, 4});
+  Label1 = Caption(this, "Label1", tr("Fixnachricht"), {4, 4});
   Memo1 = Memo(this, "Memo1", {4, 24, 361, 97});
   Bevel2 = Bevel(this, "Bevel2", {4, 132, 361, 5});
-  Label2 = Caption(this, "Label2", "C-Syntax Fixnachricht", {4, 146});
+  Label2 = Caption(this, "Label2", tr("C-Syntax Fixnachricht"), {4, 146});
   Button1 = Control<QPushButton>(this, "Button1", {268, 144, 97, 17});
   Button1->setText(FixMessageHeaderName);
   Memo2 = Memo(this, "Memo2", {4, 176, 361, 77});
   Bevel1 = Bevel(this, "Bevel1", {4, 256, 361, 5});
-  Label3 = Caption(this, "Label3", "Fix Nachricht :", {4, 272});
+  Label3 = Caption(this, "Label3", tr("Fix Nachricht :"), {4, 272});
   ComboBox2 = Control<QComboBox>(this, "ComboBox2", {84, 268, 281, 21});
-  ComboBox2->setPlaceholderText(QString::fromUtf8("Bitte wählen..."));
+  ComboBox2->setPlaceholderText(tr("Bitte wählen..."));
   SpeedButton1 = Control<QToolButton>(this, "SpeedButton1", {272, 300, 93, 29});
-  SpeedButton1->setText("Play Wave");
+  SpeedButton1->setText(tr("Play Wave"));
   SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   SpeedButton1->setEnabled(false);
@@ -136,7 +136,7 @@ void Tfixmsg_form::ComboBox2Change(int index) {
   const std::string number = std::to_string(SelectedFixMessage);
   SetLines(Memo1, FixMessageWordLines(SelectedFixMessage));
   SetLines(Memo2, FixMessageCArray(SelectedFixMessage));
-  Label1->setText(Q("FixNachricht " + number));
+  Label1->setText(tr("FixNachricht %1").arg(Q(number)));
   Label1->adjustSize();
   Label2->setText(Q("C-Syntax 'fixnachricht_" + number + "'"));
   Label2->adjustSize();

@@ -41,7 +41,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   auto* panel = new QWidget(this);
   panel->setObjectName("Panel1");
   panel->setFixedHeight(PanelHeight);
-  Button1 = new QPushButton("&Save", panel);
+  Button1 = new QPushButton(tr("&Save"), panel);
   Button1->setObjectName("Button1");
   Button1->setGeometry(4, 8, 75, 25);
 
@@ -71,7 +71,7 @@ void TForm2::Button1Click() {
   FileDialogRequest request;
   request.initialDir = ProgramDir();
   request.fileName = FixMessageHeaderName;
-  request.filter = "C-Header File|*.h";
+  request.filter = QT_TRANSLATE_NOOP("Host", "C-Header File|*.h");
   request.defaultExt = "h";
   const auto path = Prompter().SaveFileName(request);
   if (!path) return;

@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   desktop-file-utils appstream dpkg-dev devscripts lintian
-  qt6-translations-l10n
+  qt6-translations-l10n qt6-tools-dev
   g++-mingw-w64-x86-64-posix wine wine64
 )
 

@@ -64,7 +64,7 @@ Tsound_splash_form::Tsound_splash_form(QWidget* parent)
   Image1->setObjectName("Image1");
   Image1->setGeometry(16, 8, PictureSize, PictureSize);
   Image1->setPixmap(SpeakerPicture(devicePixelRatioF()));
-  Label1 = new QLabel(QString::fromUtf8("Wiedergabe läuft, bitte warten..."), Panel1);
+  Label1 = new QLabel(tr("Wiedergabe läuft, bitte warten..."), Panel1);
   Label1->setObjectName("Label1");
 
   // The designed size, grown where the font needs more room for the text.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "TextMark.h"
+
 namespace varnex {
 
 namespace {
@@ -22,21 +24,23 @@ std::vector<TFinding> CheckConfigPage(const TDeviceConfig& config, int page) {
     case CheckPageBasic:
       if (config.Msn().empty())
         found.push_back(Error(CheckRule::MsnMissing, page, "msn",
-                              "Sie müssen dem Varnex eine MSN zuweisen!"));
+                              VX_TRANSLATE_NOOP("Host", "Sie müssen dem Varnex eine MSN zuweisen!")));
       if (config.PbxMode() && config.PbxPrefix().empty())
         found.push_back(
             Error(CheckRule::PbxPrefixMissing, page, "pbx.prefix",
-                  "Der Nebenstellenbetrieb muss nur zur Amtsholung angegeben werden!"));
+                  VX_TRANSLATE_NOOP("Host", "Der Nebenstellenbetrieb muss nur zur Amtsholung angegeben werden!")));
       break;
     case CheckPageAdmins:
       if (config.AnyCallerAllowed() && config.DtmfCode().empty())
         found.push_back(Error(CheckRule::DtmfCodeMissing, page, "dtmf_code",
-                              "Sie haben keinen DTMF Code angegeben!"));
+                              VX_TRANSLATE_NOOP("Host", "Sie haben keinen DTMF Code angegeben!")));
       if (CountActive(config.Admins()) == 0 && !config.AnyCallerAllowed())
         found.push_back(Warning(
             CheckRule::NoAdministrator, page, "admins",
-            "Sie haben weder einen Administrator eingetragen, noch sind beliebige Anrufer "
-            "zugelassen!\r\nDas Gerät kann somit nicht per Telefon gesteuert werden!"));
+            VX_TRANSLATE_NOOP("Host",
+                              "Sie haben weder einen Administrator eingetragen, noch sind "
+                              "beliebige Anrufer zugelassen!\r\nDas Gerät kann somit nicht per "
+                              "Telefon gesteuert werden!")));
       break;
     case CheckPageInputs:
       for (size_t i = 0; i < cfg::Inputs.size(); ++i) {
@@ -77,7 +81,7 @@ std::vector<TFinding> CheckSwitchMsns(std::string_view deviceMsn, std::string_vi
   }
   if (!output1.empty() && output1 == output2)
     found.push_back(Error(CheckRule::OutputMsnTwice, CheckPageOutputs, "outputs[1].msn",
-                          "Eine MSN darf nicht zweimal fuer diesen Zweck vergeben sein!"));
+                          VX_TRANSLATE_NOOP("Host", "Eine MSN darf nicht zweimal fuer diesen Zweck vergeben sein!")));
   return found;
 }
 

@@ -23,13 +23,23 @@
 #include <cstring>
 #include <memory>
 
+#include "Language.h"
 #include "misc_functions.h"
 
 #include "Unattended.h"
 
 namespace varnex {
 
+QString Shown(const std::string& text) {
+  return Translated("Host", Q(text));
+}
+
 namespace {
+
+// The system's reasons (strerror) come in English; the German windows show them in German.
+std::string WithReasons(const std::string& text) {
+  return CurrentLanguage() == Language::German ? WithGermanReasons(text) : text;
+}
 
 std::unique_ptr<QSettings> Open(SettingsScope scope) {
   return scope == SettingsScope::Organisation ? std::make_unique<QSettings>("Brelmo", "")
@@ -39,7 +49,7 @@ std::unique_ptr<QSettings> Open(SettingsScope scope) {
 // The boxes' texts come from Windows: "\r\n" and the programs' "\n\r" are one line break each.
 // The system's reasons in them are told in German.
 QString BoxText(const std::string& text) {
-  QString shown = Q(WithGermanReasons(text));
+  QString shown = Shown(WithReasons(text));
   shown.replace("\r\n", "\n");
   shown.replace("\n\r", "\n");
   shown.replace('\r', '\n');
@@ -48,15 +58,16 @@ QString BoxText(const std::string& text) {
   return shown;
 }
 
-// Our own German texts on the buttons, so that no box depends on a translation file.
+// Our own texts on the buttons, so that no box depends on Qt's translation files.
 void GermanButtons(QMessageBox& box) {
   const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
-      {QMessageBox::Yes, "&Ja"},
-      {QMessageBox::No, "&Nein"},
-      {QMessageBox::Ok, "OK"},
-      {QMessageBox::Cancel, "Abbrechen"}};
+      {QMessageBox::Yes, QT_TRANSLATE_NOOP("Host", "&Ja")},
+      {QMessageBox::No, QT_TRANSLATE_NOOP("Host", "&Nein")},
+      {QMessageBox::Ok, QT_TRANSLATE_NOOP("Host", "OK")},
+      {QMessageBox::Cancel, QT_TRANSLATE_NOOP("Host", "Abbrechen")}};
   for (const auto& [which, text] : texts)
-    if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(text));
+    if (QAbstractButton* button = box.button(which))
+      button->setText(QCoreApplication::translate("Host", text));
 }
 
 // Room a box needs beside its text: the icon, the margins and the spacing between them.
@@ -110,7 +121,7 @@ MsgResult QtPrompter::Message(const std::string& text, const std::string& captio
     return SafeDefault(buttons);
   }
   QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(Q(caption));
+  box.setWindowTitle(Shown(caption));
   const QString shown = BoxText(text);
   box.setTextFormat(Qt::PlainText);
   box.setText(shown);
@@ -167,11 +178,11 @@ std::optional<std::string> QtPrompter::InputQuery(const std::string& caption,
     return std::nullopt;
   }
   QInputDialog box(QApplication::activeWindow());
-  box.setWindowTitle(Q(caption));
-  box.setLabelText(Q(prompt));
+  box.setWindowTitle(Shown(caption));
+  box.setLabelText(Shown(prompt));
   box.setTextValue(Q(value));
-  box.setOkButtonText("OK");
-  box.setCancelButtonText("Abbrechen");
+  box.setOkButtonText(QCoreApplication::translate("Host", "OK"));
+  box.setCancelButtonText(QCoreApplication::translate("Host", "Abbrechen"));
   // The title bar shows the caption whole.
   const QFontMetrics titleMetrics(QApplication::font("QMdiSubWindowTitleBar"));
   box.setMinimumWidth(titleMetrics.horizontalAdvance(box.windowTitle()) + TitleButtonsAllowance);
@@ -188,7 +199,7 @@ void CenterOnScreen(QWidget* window) {
 }
 
 QString QtFilter(const std::string& filter) {
-  const QStringList parts = Q(filter).split('|');
+  const QStringList parts = Shown(filter).split('|');
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
@@ -226,18 +237,19 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, bool 
     TellUnattended(request.title, save ? "(save dialog)" : "(open dialog)");
     return std::nullopt;
   }
-  QFileDialog dialog(QApplication::activeWindow(), Q(request.title), Q(request.initialDir),
+  QFileDialog dialog(QApplication::activeWindow(), Shown(request.title), Q(request.initialDir),
                      QtFilter(request.filter));
   dialog.setObjectName("FileDialog");
   dialog.setLocale(QLocale(QLocale::German, QLocale::Germany));
   dialog.setProxyModel(new GermanFileColumns(&dialog));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8("Suchen in:"));
-  dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8("Dateiname:"));
-  dialog.setLabelText(QFileDialog::FileType, QString::fromUtf8("Dateityp:"));
-  dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(save ? "&Speichern" : "Ö&ffnen"));
-  dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8("Abbrechen"));
+  dialog.setLabelText(QFileDialog::LookIn, QCoreApplication::translate("Host", "Suchen in:"));
+  dialog.setLabelText(QFileDialog::FileName, QCoreApplication::translate("Host", "Dateiname:"));
+  dialog.setLabelText(QFileDialog::FileType, QCoreApplication::translate("Host", "Dateityp:"));
+  dialog.setLabelText(QFileDialog::Accept, save ? QCoreApplication::translate("Host", "&Speichern")
+                                                : QCoreApplication::translate("Host", "Ö&ffnen"));
+  dialog.setLabelText(QFileDialog::Reject, QCoreApplication::translate("Host", "Abbrechen"));
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Q(request.defaultExt));
   if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -293,10 +305,10 @@ MemoLines::MemoLines(QPlainTextEdit* memo) : memo_(memo) {
     const int shown = memo_->document()->blockCount() - (memo_->document()->isEmpty() ? 1 : 0);
     // The memo tells the system's reasons in German; the lines (and their log files) keep them.
     if (lines.Count() == shown + 1) {
-      memo_->appendPlainText(Q(WithGermanReasons(lines.Lines().back())));
+      memo_->appendPlainText(Shown(WithReasons(lines.Lines().back())));
     } else {
       QStringList all;
-      for (const auto& line : lines.Lines()) all << Q(WithGermanReasons(line));
+      for (const auto& line : lines.Lines()) all << Shown(WithReasons(line));
       memo_->setPlainText(all.join('\n'));
     }
     memo_->verticalScrollBar()->setValue(memo_->verticalScrollBar()->maximum());
@@ -451,7 +463,7 @@ constexpr QtText QtTexts[] = {
 
 QString GermanQtTexts::translate(const char* context, const char* sourceText, const char*,
                                  int) const {
-  if (!context || !sourceText) return {};
+  if (!context || !sourceText || CurrentLanguage() != Language::German) return {};
   for (const QtText& text : QtTexts)
     if (std::strcmp(text.context, context) == 0 && std::strcmp(text.source, sourceText) == 0)
       return QString::fromUtf8(text.german);
@@ -542,15 +554,18 @@ void OpenDocumentOrTell(const std::string& pathOrUrl, const std::string& caption
     if (opened) return;
     std::string text;
     if (pathOrUrl.find("://") != std::string::npos) {
-      text =
-          "Die Adresse konnte nicht im Browser geöffnet werden.\r\n"
-          "Bitte öffnen Sie sie von Hand:\r\n" +
-          pathOrUrl;
+      text = QT_TRANSLATE_NOOP("Host", "Die Adresse konnte nicht im Browser geöffnet werden.");
+      text += "\r\n";
+      text += QT_TRANSLATE_NOOP("Host", "Bitte öffnen Sie sie von Hand:");
+      text += "\r\n" + pathOrUrl;
     } else if (!QFileInfo::exists(Q(pathOrUrl))) {
-      text = "Die Datei gibt es nicht:\r\n" + pathOrUrl;
+      text = QT_TRANSLATE_NOOP("Host", "Die Datei gibt es nicht:");
+      text += "\r\n" + pathOrUrl;
     } else {
-      text = "Der Desktop konnte die Datei nicht öffnen.\r\nBitte öffnen Sie sie von Hand:\r\n" +
-             pathOrUrl;
+      text = QT_TRANSLATE_NOOP("Host", "Der Desktop konnte die Datei nicht öffnen.");
+      text += "\r\n";
+      text += QT_TRANSLATE_NOOP("Host", "Bitte öffnen Sie sie von Hand:");
+      text += "\r\n" + pathOrUrl;
     }
     MessageBox(text, caption, MsgIcon::Information);
   });

@@ -24,6 +24,9 @@ inline QString Q(const std::string& utf8) {
 inline std::string S(const QString& text) {
   return text.toUtf8().toStdString();
 }
+// A text of the core or the windows in the user's language where it has a translation in the
+// context "Host" (whole or line by line); what the core keeps or saves stays German.
+QString Shown(const std::string& text);
 
 class QtPump final : public IUiPump {
  public:

@@ -1,6 +1,7 @@
 #include "SelectPort.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
@@ -76,7 +77,7 @@ bool SelectPort(TComPort& port, QWidget* parent) {
 
   QDialog dialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   dialog.setObjectName("SelectPortDialog");
-  dialog.setWindowTitle("Select ComPort");
+  dialog.setWindowTitle(QCoreApplication::translate("varnex::SelectPort", "Select ComPort"));
   dialog.setFixedSize(DialogWidth, DialogHeight);
   const QRect screen =
       (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
@@ -103,10 +104,11 @@ bool SelectPort(TComPort& port, QWidget* parent) {
   reasons->setTextInteractionFlags(Qt::TextSelectableByMouse);
   reasons->hide();
 
-  auto* ok = new QPushButton("OK", group);
+  auto* ok = new QPushButton(QCoreApplication::translate("varnex::SelectPort", "OK"), group);
   ok->setObjectName("OkButton");
   ok->setGeometry(8, 44, 77, 25);
-  auto* cancel = new QPushButton("Abbrechen", group);
+  auto* cancel =
+      new QPushButton(QCoreApplication::translate("varnex::SelectPort", "Abbrechen"), group);
   cancel->setObjectName("CancelButton");
   cancel->setGeometry(92, 44, 77, 25);
   ok->setAutoDefault(false);
@@ -131,8 +133,10 @@ bool SelectPort(TComPort& port, QWidget* parent) {
     update(text);
     if (items.isEmpty()) {
       const std::string why = port.UnusablePortsText("\n");
-      reasons->setText(why.empty() ? QString("Es wurde keine serielle Schnittstelle gefunden.")
-                                   : QString::fromStdString(why));
+      reasons->setText(
+          why.empty() ? QCoreApplication::translate(
+                            "varnex::SelectPort", "Es wurde keine serielle Schnittstelle gefunden.")
+                      : QString::fromStdString(why));
       reasons->setGeometry(ReasonsMargin, DialogHeight, ReasonsWidth, 0);
       reasons->setFixedHeight(reasons->heightForWidth(ReasonsWidth));
       reasons->show();

@@ -65,7 +65,7 @@ Tcomport_seach_form::Tcomport_seach_form(QWidget* owner)
   Image1->setGeometry(12, 8, 21, 21);
   Image1->setPixmap(SearchPicture());
 
-  Label1 = new QLabel("Com1", Panel1);
+  Label1 = new QLabel(tr("Com1"), Panel1);
   Label1->setObjectName("Label1");
   Label1->setFont(CourierFont());
   Label1->setGeometry(Label1Left, 12, Label1MinWidth, 13);

@@ -273,7 +273,7 @@ Ttransfer_form::Ttransfer_form(TRuvolt& link, ITransferHost& host, QWidget* pare
   Memo1->setReadOnly(true);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-  Button1 = new QPushButton("&Beenden", this);
+  Button1 = new QPushButton(tr("&Beenden"), this);
   Button1->setObjectName("Button1");
   Button1->setGeometry(264, 176, 75, 25);
   Button1->setAutoDefault(false);

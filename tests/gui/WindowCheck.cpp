@@ -8,12 +8,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QHash>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
+
+#include "Language.h"
 
 namespace varnex::test {
 
@@ -115,6 +120,70 @@ QString Describe(const QWidget* w) {
          w->metaObject()->className();
 }
 
+// The key after a single '&' ("&&" is a shown ampersand), in lower case; none when there is none.
+QChar AccessKey(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return text[i + 1].toLower();
+  }
+  return {};
+}
+
+// Two texts of one scope (a window's visible controls, one menu) with the same access key.
+class AccessKeys {
+ public:
+  AccessKeys(QString scope, QStringList& faults) : scope_(std::move(scope)), faults_(faults) {}
+  void Add(const QString& text) {
+    const QChar key = AccessKey(text);
+    if (key.isNull()) return;
+    if (const auto it = seen_.constFind(key); it != seen_.constEnd())
+      faults_ << scope_ + "access key " + key + " of \"" + text + "\" is that of \"" + *it + "\"";
+    else
+      seen_.insert(key, text);
+  }
+
+ private:
+  QString scope_;
+  QStringList& faults_;
+  QHash<QChar, QString> seen_;
+};
+
+void MenuKeys(const QMenu& menu, const QString& prefix, QStringList& faults) {
+  AccessKeys keys(prefix + "menu \"" + menu.title() + "\": ", faults);
+  for (QAction* action : menu.actions()) {
+    if (!action->isVisible()) continue;
+    keys.Add(action->text());
+    if (action->menu()) MenuKeys(*action->menu(), prefix, faults);
+  }
+}
+
+// The access keys of a window's visible buttons, group boxes, labels of fields and menu bar are
+// unique, and so are those of each menu's entries.
+QStringList AccessKeyClashes(QWidget& window, const QString& prefix) {
+  QStringList faults;
+  AccessKeys keys(prefix, faults);
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&window) || w->window() != &window) continue;
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+      keys.Add(button->text());
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+      keys.Add(group->title());
+    else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+      keys.Add(label->text());
+    else if (auto* bar = qobject_cast<QMenuBar*>(w))
+      for (QAction* action : bar->actions()) {
+        if (!action->isVisible()) continue;
+        keys.Add(action->text());
+        if (action->menu()) MenuKeys(*action->menu(), prefix, faults);
+      }
+  }
+  return faults;
+}
+
 }  // namespace
 
 QStringList WindowFaults(QWidget& window, const QString& name) {
@@ -162,7 +231,12 @@ QStringList WindowFaults(QWidget& window, const QString& name) {
                       QString::number(contrast, 'f', 2) + ")";
     }
   }
+  faults << AccessKeyClashes(window, prefix);
   return faults;
+}
+
+QString InLanguage(const char* context, const char* german) {
+  return QCoreApplication::translate(context, german);
 }
 
 void SaveShot(QWidget& window, const QString& name) {
@@ -171,6 +245,9 @@ void SaveShot(QWidget& window, const QString& name) {
 }
 
 void UseThemeOfEnvironment() {
+  // VARNEX_LANGUAGE=en or it: the windows speak that language (German otherwise).
+  if (qEnvironmentVariableIsSet("VARNEX_LANGUAGE"))
+    UseLanguage(LanguageOfName(qEnvironmentVariable("VARNEX_LANGUAGE")));
   if (qEnvironmentVariable("VARNEX_THEME") != "dark") return;
   const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230), faint(127, 127, 127);
   QPalette p;

@@ -16,8 +16,12 @@ QStringList WindowFaults(QWidget& window, const QString& name);
 // Saves a picture of the window as <name>.png into the folder $VARNEX_SHOTS, when it is set.
 void SaveShot(QWidget& window, const QString& name);
 
-// With VARNEX_THEME=dark the application takes the palette of a dark desktop theme; the windows
-// of a test that calls this at its start are then checked in it.
+// With VARNEX_THEME=dark the application takes the palette of a dark desktop theme, with
+// VARNEX_LANGUAGE=en or it the windows speak English or Italian; the windows of a test that calls
+// this at its start are then checked in them.
 void UseThemeOfEnvironment();
+
+// A German source text as the windows show it in the language of the environment.
+QString InLanguage(const char* context, const char* german);
 
 }  // namespace varnex::test

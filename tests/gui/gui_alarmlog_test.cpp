@@ -59,22 +59,28 @@ class GuiAlarmLogTest : public QObject {
     TAlarmLog_Form form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.windowTitle(), QString("Alarm Logbuch"));
+    QCOMPARE(form.windowTitle(), test::InLanguage("varnex::TAlarmLog_Form", "Alarm Logbuch"));
     QVERIFY(form.minimumSize() != form.maximumSize());
     QCOMPARE(Child<QWidget>(form, "Panel1")->height(), 84);
     auto* list = Child<QListWidget>(form, "ListBox1");
     auto* button2 = Child<QPushButton>(form, "Button2");
     QCOMPARE(button2->parentWidget(), list);
     QVERIFY(list->rect().contains(button2->geometry()));
-    QCOMPARE(Child<QPushButton>(form, "SpeichernButton")->text(), QString("&Speichern"));
-    QCOMPARE(Child<QPushButton>(form, "SchliessenButton")->text(), QString("S&chliessen"));
+    QCOMPARE(Child<QPushButton>(form, "SpeichernButton")->text(),
+             test::InLanguage("varnex::TAlarmLog_Form", "&Speichern"));
+    QCOMPARE(Child<QPushButton>(form, "SchliessenButton")->text(),
+             test::InLanguage("varnex::TAlarmLog_Form", "S&chliessen"));
     QStringList labels;
     for (auto* label : form.findChildren<QLabel*>()) {
       labels << label->text();
       QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
     }
+    QStringList expected;
+    for (const char* german : {"DTMF Eingabe:", "Datum:", "TelNo:", "Zweck:"})
+      expected << test::InLanguage("varnex::TAlarmLog_Form", german);
     labels.sort();
-    QCOMPARE(labels, QStringList({"DTMF Eingabe:", "Datum:", "TelNo:", "Zweck:"}));
+    expected.sort();
+    QCOMPARE(labels, expected);
     ClickRow(list, 3);
     for (auto* field : form.findChildren<QLineEdit*>())
       QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) < field->width(),

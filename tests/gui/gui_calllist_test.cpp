@@ -360,7 +360,9 @@ class GuiCallListTest : public QObject {
     for (int c = 0; c < 4; ++c) QCOMPARE(rig.Grid()->columnWidth(c), widths[c]);
     QVERIFY(rig.Grid()->columnViewportPosition(3) + widths[3] <= lines->width());
     // Each title stands over its column.
-    const QStringList titles = {"Nr.", "Name", "Telefonnummer", "Status"};
+    QStringList titles;
+    for (const char* german : {"Nr.", "Name", "Telefonnummer", "Status"})
+      titles << InLanguage("varnex::TPhoneListGrid", german);
     for (int c = 0; c < 4; ++c) {
       QLabel* title = nullptr;
       for (auto* l : window.findChildren<QLabel*>())
@@ -372,9 +374,9 @@ class GuiCallListTest : public QObject {
     }
     QCOMPARE(rig.Grid()->rowHeight(1), TPhoneListGrid::RowHeight);
     QCOMPARE(rig.Find<QToolButton>("SpeedButton1")->toolTip(),
-             QString("In der Liste nach oben schieben"));
+             InLanguage("varnex::TAnruflisten_Form", "In der Liste nach oben schieben"));
     QCOMPARE(rig.Find<QToolButton>("SpeedButton2")->toolTip(),
-             QString("In der Liste nach unten schieben"));
+             InLanguage("varnex::TAnruflisten_Form", "In der Liste nach unten schieben"));
     test::SaveShot(window, "calllist");
     rig.Verify();
   }

@@ -23,7 +23,9 @@
 #include "AdminForm_Unit.h"
 #include "ConfiguratorRig.h"
 #include "DemoDevice.h"
+#include "Language.h"
 #include "LogLines.h"
+#include "Messages.h"
 #include "PageControl.h"
 #include "PortMap.h"
 #include "SimDevice.h"
@@ -121,6 +123,11 @@ class GuiConfiguratorDeviceTest : public QObject {
   ScratchSettings settings_;
 
  private slots:
+  // As the program does before its first window: the language's memory of shown texts is there
+  // when the windows are made.
+  void initTestCase() { UseLanguage(Language::German); }
+  void cleanup() { UseLanguage(Language::German); }
+
   // The read closes the dialog and shows the device's configuration, which counts as changed
   // against the file until it is saved.
   void readShowsTheDevicesConfiguration() {
@@ -135,6 +142,44 @@ class GuiConfiguratorDeviceTest : public QObject {
     QCOMPARE(d.Form().Link().ConfigFileName, d.file);
     d.rig.prompter.ExpectContaining("wurde geändert.", "Varnex", MsgResult::Cancel);
     QVERIFY(!d.Form().AskSaveChanges());
+    d.rig.Verify();
+  }
+
+  // The language menu switches the open window at once, and the transfer dialog's caption
+  // comes from the device link's table in the same language.
+  void languageMenuSwitchesTheOpenWindow() {
+    DeviceRig d;
+    struct Case {
+      const char* action;
+      int index;
+      const char* page;
+      const char* entry;
+      const char* transfer;
+    };
+    const Case cases[] = {
+        {"Englisch1", 1, "Basic settings", "Write &configuration", "Read Configuration"},
+        {"Italienisch1", 2, "Impostazioni", "&Scrivi configurazione",
+         "Leggi configurazione"},
+        {"Deutsch1", 0, "Grundeinstellungen", "Konfiguration &schreiben", "Konfiguration lesen"}};
+    auto* dialog = &d.Form().TransferForm();
+    QString caption;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (dialog->isVisible()) caption = dialog->windowTitle();
+    });
+    watch.start(5);
+    for (const Case& c : cases) {
+      d.rig.Trigger(c.action);
+      QCOMPARE(int(LanguageIndex), c.index);
+      QCOMPARE(QSettings("Brelmo", "Varnex").value("Language").toString(),
+               QString(QStringList{"de", "en", "it"}[c.index]));
+      QCOMPARE(d.Form().findChild<QTabBar*>()->tabText(0), QString::fromUtf8(c.page));
+      QCOMPARE(d.rig.Find<QAction>("Konfigurationschreiben1")->text(), QString::fromUtf8(c.entry));
+      caption.clear();
+      d.rig.prompter.Expect(ReadQuestion, "Varnex", MsgResult::Yes);
+      d.rig.Trigger("Konfigurationauslesen1");
+      QCOMPARE(caption, QString::fromUtf8(c.transfer));
+    }
     d.rig.Verify();
   }
 

@@ -26,6 +26,7 @@
 #include "ConfiguratorRig.h"
 #include "ErrorSound.h"
 #include "IntEdit.h"
+#include "Language.h"
 #include "PageControl.h"
 #include "PhoneListGrid.h"
 #include "SpinEdit.h"
@@ -235,7 +236,7 @@ class GuiConfiguratorTest : public QObject {
       QCOMPARE(rig.Find<QLabel>("Label23")->text(),
                "Alle Administratoren können bei Anruf auf die Geräterufnummer " +
                    Q(records.at(record).Msn()));
-    for (const char* hidden : {"Sprache1", "CallDeflection1", "CLIR1"})
+    for (const char* hidden : {"CallDeflection1", "CLIR1"})
       QVERIFY(!rig.Find<QAction>(hidden)->isVisible());
     // A refused file is left as it was.
     QCOMPARE(QFileInfo(Q(paths.at("short"))).size(), 3000);
@@ -861,9 +862,10 @@ class GuiConfiguratorTest : public QObject {
         {"Reporterstellen1", "&Report erstellen", true},
         {"Speichern1", "&Speichern", true},
         {"Speichernunter1", "Speichern &unter    ", true},
-        {"Sprache1", "S&prache", false},
+        {"Sprache1", "S&prache", true},
         {"Deutsch1", "&Deutsch", true},
-        {"Englisch1", "&Englisch", true},
+        {"Englisch1", "&English", true},
+        {"Italienisch1", "&Italiano", true},
         {"Beenden1", "&Beenden", true},
         {"Konfigurationschreiben1", "Konfiguration &schreiben", true},
         {"Konfigurationauslesen1", "&Konfiguration auslesen", true},
@@ -903,6 +905,8 @@ class GuiConfiguratorTest : public QObject {
     rig.Trigger("Info1");
     rig.Trigger("Englisch1");
     QCOMPARE(int(LanguageIndex), 1);
+    rig.Trigger("Italienisch1");
+    QCOMPARE(int(LanguageIndex), 2);
     rig.Trigger("Deutsch1");
     QCOMPARE(int(LanguageIndex), 0);
     rig.Verify();
@@ -1248,6 +1252,40 @@ class GuiConfiguratorTest : public QObject {
     rig.Trigger(qPrintable(action));
     SetDocumentOpener({});
     QCOMPARE(opened, std::vector<std::string>{path});
+    rig.Verify();
+  }
+
+  // Help opens in the chosen language where the page is translated, in German otherwise.
+  void helpOpensInTheChosenLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("German") << 0 << true << "hilfe_vnx/grundeinstellungen.html";
+    QTest::newRow("English") << 1 << true << "hilfe_vnx/en/grundeinstellungen.html";
+    QTest::newRow("Italian") << 2 << true << "hilfe_vnx/it/grundeinstellungen.html";
+    QTest::newRow("Italian page missing") << 2 << false << "hilfe_vnx/grundeinstellungen.html";
+  }
+  void helpOpensInTheChosenLanguage() {
+    QFETCH(int, language);
+    QFETCH(bool, translated);
+    QFETCH(QString, page);
+    ConfiguratorRig rig;
+    std::filesystem::copy(ProgramPath("hilfe_vnx"), rig.home.File("hilfe_vnx"),
+                          std::filesystem::copy_options::recursive);
+    if (!translated) std::filesystem::remove(rig.home.File("hilfe_vnx/it/grundeinstellungen.html"));
+    std::vector<std::string> opened;
+    SetDocumentOpener([&](const std::string& path) {
+      opened.push_back(path);
+      return true;
+    });
+    rig.StartShown();
+    UseLanguage(static_cast<Language>(language));
+    rig.Trigger("Hilfe1");
+    UseLanguage(Language::German);
+    SetDocumentOpener({});
+    QCOMPARE(opened.size(), size_t{1});
+    QCOMPARE(Q(std::filesystem::path(opened.back()).lexically_normal().string()),
+             Q(std::filesystem::path(rig.home.File(S(page))).lexically_normal().string()));
     rig.Verify();
   }
 

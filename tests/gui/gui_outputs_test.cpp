@@ -445,7 +445,7 @@ class GuiOutputsTest : public QObject {
     Rig rig;
     rig.Show();
     QWidget& form = rig.form;
-    QCOMPARE(form.windowTitle(), QString("Schaltausgänge"));
+    QCOMPARE(form.windowTitle(), InLanguage("Host", "Schaltausgänge"));
     const Qt::WindowFlags flags = form.windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
@@ -457,18 +457,23 @@ class GuiOutputsTest : public QObject {
 
     QStringList groups;
     for (auto* g : form.findChildren<QGroupBox*>()) groups << g->title();
-    QCOMPARE(groups, QStringList({"Schaltausgang 1 ", "Schaltausgang 2"}));
+    QCOMPARE(groups, QStringList({InLanguage("varnex::TAusgang_Form", "Schaltausgang 1 "),
+                                  InLanguage("varnex::TAusgang_Form", "Schaltausgang 2")}));
     QStringList radios;
     for (int r = 1; r <= 6; ++r) radios << rig.Radio(r)->text();
-    QCOMPARE(radios,
-             QStringList({"Ausgang wechselt", "Ausgang 1 geht", "Ausgang gibt Impuls von",
-                          "Ausgang wechselt", "Ausgang 2 geht", "Ausgang gibt Impuls von"}));
+    const auto shown = [](const char* german) {
+      return InLanguage("varnex::TAusgang_Form", german);
+    };
+    QCOMPARE(radios, QStringList({shown("Ausgang wechselt"), shown("Ausgang %1 geht").arg(1),
+                                  shown("Ausgang gibt Impuls von"), shown("Ausgang wechselt"),
+                                  shown("Ausgang %1 geht").arg(2),
+                                  shown("Ausgang gibt Impuls von")}));
     for (int n = 1; n <= 4; ++n) {
       QComboBox* list = rig.List(n);
       QVERIFY(!list->isEditable());
       QStringList items;
       for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
-      QCOMPARE(items, n % 2 ? QStringList({"an", "aus"})
+      QCOMPARE(items, n % 2 ? QStringList({shown("an"), shown("aus")})
                             : QStringList({"500 ms", "1000 ms", "2000 ms", "5000 ms"}));
     }
     for (int n = 1; n <= 2; ++n) {
@@ -479,10 +484,11 @@ class GuiOutputsTest : public QObject {
     }
     int explanations = 0, msnLabels = 0;
     for (auto* label : form.findChildren<QLabel*>()) {
-      explanations += label->text() ==
-                      "Bei Anruf von einem eingetragenen Administrator wird folgender Vorgang "
-                      "ausgelöst:";
-      msnLabels += label->text() == "MSN:";
+      explanations +=
+          label->text() == InLanguage("Host",
+                                      "Bei Anruf von einem eingetragenen Administrator wird "
+                                      "folgender Vorgang ausgelöst:");
+      msnLabels += label->text() == shown("MSN:");
     }
     QCOMPARE(explanations, 2);
     QCOMPARE(msnLabels, 2);

@@ -39,7 +39,8 @@ class GuiPlaybackTest : public QObject {
     auto* label = notice.findChild<QLabel*>("Label1");
     auto* timer = notice.findChild<QTimer*>("Timer1");
     QVERIFY(label && timer);
-    QCOMPARE(label->text(), QString("Wiedergabe läuft, bitte warten..."));
+    QCOMPARE(label->text(),
+             test::InLanguage("varnex::Tsound_splash_form", "Wiedergabe läuft, bitte warten..."));
     QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
     QVERIFY(label->geometry().right() < notice.width() - 4);
     QVERIFY(notice.width() >= 210 && notice.height() >= 37);

@@ -1,0 +1,1054 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>Host</name>
+    <message>
+        <source>Administrator</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>Anrufliste Eingang</source>
+        <translation>Call list input </translation>
+    </message>
+    <message>
+        <source>Zugriff aktuell auf den Varnex aktivieren</source>
+        <translation>Allow access to the Varnex now</translation>
+    </message>
+    <message>
+        <source>Diese Telefonnummer im Alarmfall anrufen</source>
+        <translation>Call this number on an alarm</translation>
+    </message>
+    <message>
+        <source>Sie haben nicht alle benötigten Felder eingetragen !</source>
+        <translation>You have not filled in all required fields!</translation>
+    </message>
+    <message>
+        <source>Varnex - Error</source>
+        <translation>Varnex - Error</translation>
+    </message>
+    <message>
+        <source>Alarmlog speichern</source>
+        <translation>Save alarm log</translation>
+    </message>
+    <message>
+        <source>Alarmlog|*.txt</source>
+        <translation>Alarm log|*.txt</translation>
+    </message>
+    <message>
+        <source>Alarmtext Eingang</source>
+        <translation>Alarm message input </translation>
+    </message>
+    <message>
+        <source> Alarmnachricht zusammenstellen </source>
+        <translation> Compose the alarm message </translation>
+    </message>
+    <message>
+        <source>Verwendet: </source>
+        <translation>Used: </translation>
+    </message>
+    <message>
+        <source>Alarm Nachricht komplett löschen ?</source>
+        <translation>Delete the whole alarm message?</translation>
+    </message>
+    <message>
+        <source>Anrufliste für Eingang</source>
+        <translation>Call list for input </translation>
+    </message>
+    <message>
+        <source>Schaltausgänge</source>
+        <translation>Switch outputs</translation>
+    </message>
+    <message>
+        <source>Bei Anruf von einem eingetragenen Administrator wird folgender Vorgang ausgelöst:</source>
+        <translation>A call from a listed administrator triggers the following action:</translation>
+    </message>
+    <message>
+        <source>Daten auf PC speichern und Varnex programmieren</source>
+        <translation>Save the data on the PC and program the Varnex</translation>
+    </message>
+    <message>
+        <source>Daten nur auf PC schreiben</source>
+        <translation>Save the data on the PC only</translation>
+    </message>
+    <message>
+        <source>Beenden ohne zu speichern</source>
+        <translation>Exit without saving</translation>
+    </message>
+    <message>
+        <source>Varnex Config|*.vnx;*.zpt</source>
+        <translation>Varnex configuration|*.vnx;*.zpt</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Mit Datei vergleichen</source>
+        <translation>Compare with file</translation>
+    </message>
+    <message>
+        <source>Varnex - Information</source>
+        <translation>Varnex - Information</translation>
+    </message>
+    <message>
+        <source>Der Varnex führt gerade ein ISDN Telefonat.
+<byte value="xd"/>Soll die Verbindung ggf. getrennt werden?</source>
+        <translation>The Varnex is on an ISDN call right now.
+<byte value="xd"/>Should the call be ended if need be?</translation>
+    </message>
+    <message>
+        <source>Sie haben keinen Comport ausgewählt oder der Varnex ist nicht angeschlossen.
+<byte value="xd"/>Soll der Varnex automatisch gesucht werden?</source>
+        <translation>You have not chosen a COM port, or the Varnex is not connected.
+<byte value="xd"/>Should the Varnex be searched for automatically?</translation>
+    </message>
+    <message>
+        <source>Varnex wurde nicht gefunden !<byte value="xd"/>
+Prüfen Sie, ob das serielle Kabel korrekt angeschlossen ist und<byte value="xd"/>
+das Gerät am ISDN-NTBA angeschlossen ist...<byte value="xd"/>
+Suche wiederholen ?</source>
+        <translation>The Varnex was not found!<byte value="xd"/>
+Check that the serial cable is connected properly and<byte value="xd"/>
+that the device is connected to the ISDN NT...<byte value="xd"/>
+Search again?</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die aktuellen Software-Einstellungen in den Varnex übertragen?</source>
+        <translation>Do you want to transfer the current settings into the Varnex?</translation>
+    </message>
+    <message>
+        <source>Wollen Sie den Varnex auslesen und die aktuellen Software-Einstellungen überschreiben</source>
+        <translation>Do you want to read the Varnex and overwrite the current settings?</translation>
+    </message>
+    <message>
+        <source>get_version_info failed!</source>
+        <translation>get_version_info failed!</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Firmware Update</translation>
+    </message>
+    <message>
+        <source>Firmware Binary File|*.bin</source>
+        <translation>Firmware Binary File|*.bin</translation>
+    </message>
+    <message>
+        <source>Wollen Sie eine neue Konfiguration anlegen und Ihre aktuellen Einstellungen überschreiben?</source>
+        <translation>Do you want to create a new configuration and overwrite your current settings?</translation>
+    </message>
+    <message>
+        <source>&amp;Ja</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Nein</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Suchen in:</source>
+        <translation>Look in:</translation>
+    </message>
+    <message>
+        <source>Dateiname:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Dateityp:</source>
+        <translation>File type:</translation>
+    </message>
+    <message>
+        <source>&amp;Speichern</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Ö&amp;ffnen</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>Die Adresse konnte nicht im Browser geöffnet werden.</source>
+        <translation>The address could not be opened in the browser.</translation>
+    </message>
+    <message>
+        <source>Bitte öffnen Sie sie von Hand:</source>
+        <translation>Please open it by hand:</translation>
+    </message>
+    <message>
+        <source>Die Datei gibt es nicht:</source>
+        <translation>The file does not exist:</translation>
+    </message>
+    <message>
+        <source>Der Desktop konnte die Datei nicht öffnen.</source>
+        <translation>The desktop could not open the file.</translation>
+    </message>
+    <message>
+        <source>Wrong FileSize!</source>
+        <translation>Wrong FileSize!</translation>
+    </message>
+    <message>
+        <source>Firmware nochmal schreiben ?</source>
+        <translation>Write the firmware again?</translation>
+    </message>
+    <message>
+        <source>C-Header File|*.h</source>
+        <translation>C header file|*.h</translation>
+    </message>
+    <message>
+        <source>Textfile|*.txt</source>
+        <translation>Text file|*.txt</translation>
+    </message>
+    <message>
+        <source>Sie müssen dem Varnex eine MSN zuweisen!</source>
+        <translation>You must give the Varnex an MSN!</translation>
+    </message>
+    <message>
+        <source>Der Nebenstellenbetrieb muss nur zur Amtsholung angegeben werden!</source>
+        <translation>Behind a PBX, the outside line prefix must be given!</translation>
+    </message>
+    <message>
+        <source>Sie haben keinen DTMF Code angegeben!</source>
+        <translation>You have not given a DTMF code!</translation>
+    </message>
+    <message>
+        <source>Sie haben weder einen Administrator eingetragen, noch sind beliebige Anrufer zugelassen!<byte value="xd"/>
+Das Gerät kann somit nicht per Telefon gesteuert werden!</source>
+        <translation>You have entered no administrator, and calls from any number are not allowed!<byte value="xd"/>
+So the device cannot be controlled by phone!</translation>
+    </message>
+    <message>
+        <source>Eine MSN darf nicht zweimal fuer diesen Zweck vergeben sein!</source>
+        <translation>An MSN must not be given twice for this purpose!</translation>
+    </message>
+    <message>
+        <source>Dieser PC hat keine Tonausgabe: die Ansagen können hier nicht abgespielt werden.</source>
+        <translation>This PC has no sound output: the prompts cannot be played here.</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::Cp1252Validator</name>
+    <message>
+        <source>Das Zeichen „%1“ kann der Varnex nicht speichern.</source>
+        <translation>The Varnex cannot store the character “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::SelectPort</name>
+    <message>
+        <source>Select ComPort</source>
+        <translation>Select ComPort</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Es wurde keine serielle Schnittstelle gefunden.</source>
+        <translation>No serial port was found.</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TAdminForm</name>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Nummer:</source>
+        <translation>Number:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TAlarmLog_Form</name>
+    <message>
+        <source>Alarm Logbuch</source>
+        <translation>Alarm Log</translation>
+    </message>
+    <message>
+        <source>Button2</source>
+        <translation>Button2</translation>
+    </message>
+    <message>
+        <source>Datum:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>TelNo:</source>
+        <translation>Tel. no.:</translation>
+    </message>
+    <message>
+        <source>Zweck:</source>
+        <translation>Purpose:</translation>
+    </message>
+    <message>
+        <source>DTMF Eingabe:</source>
+        <translation>DTMF input:</translation>
+    </message>
+    <message>
+        <source>&amp;Speichern</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>S&amp;chliessen</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TAlarmtext_Form</name>
+    <message>
+        <source>Sprachbaustein anhören</source>
+        <translation>Listen to the voice prompt</translation>
+    </message>
+    <message>
+        <source>Alarmnachricht anhören</source>
+        <translation>Listen to the alarm message</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>löschen</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>alle löschen</source>
+        <translation>delete all</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TAnruflisten_Form</name>
+    <message>
+        <source> Anrufliste im Alarmfall </source>
+        <translation> Call list on an alarm </translation>
+    </message>
+    <message>
+        <source>In der Liste nach oben schieben</source>
+        <translation>Move up the list</translation>
+    </message>
+    <message>
+        <source>In der Liste nach unten schieben</source>
+        <translation>Move down the list</translation>
+    </message>
+    <message>
+        <source>&amp;Neu</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Anrufliste</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>Mal durchlaufen, bis Abschaltung per DTMF erfolgt</source>
+        <translation>times, until switched off by DTMF</translation>
+    </message>
+    <message>
+        <source>bei Abschaltung per DTMF Anrufliste trotzdem bis zum Ende durchlaufen</source>
+        <translation>run through the call list to the end even when switched off by DTMF</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Benutzer Nr.%1 wirklich entfernen ?</source>
+        <translation>Really remove user no. %1?</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TAusgang_Form</name>
+    <message>
+        <source>Schaltausgang 1 </source>
+        <translation>Switch output 1 </translation>
+    </message>
+    <message>
+        <source>Schaltausgang 2</source>
+        <translation>Switch output 2</translation>
+    </message>
+    <message>
+        <source>MSN:</source>
+        <translation>MSN:</translation>
+    </message>
+    <message>
+        <source>Ausgang wechselt</source>
+        <translation>Output toggles</translation>
+    </message>
+    <message>
+        <source>Ausgang %1 geht</source>
+        <translation>Output %1 goes</translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Ausgang gibt Impuls von</source>
+        <translation>Output pulses for</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TExitForm</name>
+    <message>
+        <source>Beenden</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TForm1</name>
+    <message>
+        <source>Write Flash File</source>
+        <translation>Write Flash File</translation>
+    </message>
+    <message>
+        <source>ALaw-Samples</source>
+        <translation>A-law samples</translation>
+    </message>
+    <message>
+        <source>Play Wave</source>
+        <translation>Play Wave</translation>
+    </message>
+    <message>
+        <source>browse for flash.bin manually before uploading</source>
+        <translation>browse for flash.bin manually before uploading</translation>
+    </message>
+    <message>
+        <source>&amp;Create flash.bin</source>
+        <translation>&amp;Create flash.bin</translation>
+    </message>
+    <message>
+        <source>&amp;Upload Flash</source>
+        <translation>&amp;Upload Flash</translation>
+    </message>
+    <message>
+        <source>&amp;Auto</source>
+        <translation>&amp;Auto</translation>
+    </message>
+    <message>
+        <source>Varnex an Comport:</source>
+        <translation>Varnex on COM port:</translation>
+    </message>
+    <message>
+        <source>&amp;Fix-Nachrichten einsehen / abspielen</source>
+        <translation>View / play &amp;fixed messages</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Kategorie</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Filename</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TForm2</name>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TMainForm</name>
+    <message>
+        <source>Grundeinstellungen</source>
+        <translation>Basic settings</translation>
+    </message>
+    <message>
+        <source>Administratoren</source>
+        <translation>Administrators</translation>
+    </message>
+    <message>
+        <source>Alarmeingänge</source>
+        <translation>Alarm inputs</translation>
+    </message>
+    <message>
+        <source>Schaltausgänge</source>
+        <translation>Switch outputs</translation>
+    </message>
+    <message>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Neu</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>Ö&amp;ffnen</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>Mit Datei &amp;vergleichen...</source>
+        <translation>Compare with &amp;file...</translation>
+    </message>
+    <message>
+        <source>&amp;Report erstellen</source>
+        <translation>Create &amp;report</translation>
+    </message>
+    <message>
+        <source>&amp;Speichern</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Speichern &amp;unter    </source>
+        <translation>Save &amp;as...    </translation>
+    </message>
+    <message>
+        <source>S&amp;prache</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>&amp;Beenden</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Varnex</source>
+        <translation>&amp;Varnex</translation>
+    </message>
+    <message>
+        <source>Konfiguration &amp;schreiben</source>
+        <translation>Write &amp;configuration</translation>
+    </message>
+    <message>
+        <source>&amp;Konfiguration auslesen</source>
+        <translation>&amp;Read configuration</translation>
+    </message>
+    <message>
+        <source>Ve&amp;rlauf...</source>
+        <translation>&amp;History...</translation>
+    </message>
+    <message>
+        <source>Firmware &amp;Version anzeigen</source>
+        <translation>Show firmware &amp;version</translation>
+    </message>
+    <message>
+        <source>Firmware &amp;Update</source>
+        <translation>Firmware &amp;update</translation>
+    </message>
+    <message>
+        <source>ComSchnittstelle suche&amp;n</source>
+        <translation>&amp;Search COM port</translation>
+    </message>
+    <message>
+        <source>&amp;ComSchnittstelle festlegen</source>
+        <translation>Set COM &amp;port</translation>
+    </message>
+    <message>
+        <source>Alarm &amp;Logbuch</source>
+        <translation>Alarm &amp;log</translation>
+    </message>
+    <message>
+        <source>&amp;anzeigen</source>
+        <translation>&amp;Show</translation>
+    </message>
+    <message>
+        <source>&amp;loeschen</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Debug &amp;Monitor</source>
+        <translation>Debug &amp;Monitor</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;FAQ</source>
+        <translation>&amp;FAQ</translation>
+    </message>
+    <message>
+        <source>Internet &amp;Updates</source>
+        <translation>Internet &amp;updates</translation>
+    </message>
+    <message>
+        <source>ISDN &amp;Bestellformulare</source>
+        <translation>ISDN &amp;order forms</translation>
+    </message>
+    <message>
+        <source>Call-Deflection</source>
+        <translation>Call Deflection</translation>
+    </message>
+    <message>
+        <source>CLIR</source>
+        <translation>CLIR</translation>
+    </message>
+    <message>
+        <source>zusätzliche MSN</source>
+        <translation>Additional MSN</translation>
+    </message>
+    <message>
+        <source>&amp;Info</source>
+        <translation>&amp;Info</translation>
+    </message>
+    <message>
+        <source> Standard </source>
+        <translation> Standard </translation>
+    </message>
+    <message>
+        <source>Geräterufnummer (MSN ohne Vorwahl):</source>
+        <translation>Device number (MSN without area code):</translation>
+    </message>
+    <message>
+        <source>Nebenstelle, Amtsholung:</source>
+        <translation>Extension, outside line prefix:</translation>
+    </message>
+    <message>
+        <source>Im Alarmfall evtl. belegte ISDN Leitungen freimachen</source>
+        <translation>Free busy ISDN lines on an alarm</translation>
+    </message>
+    <message>
+        <source>DTMF Authentifizieurungs-Code:             *</source>
+        <translation>DTMF authentication code:             *</translation>
+    </message>
+    <message>
+        <source> Erweitert </source>
+        <translation> Advanced </translation>
+    </message>
+    <message>
+        <source>Ländercode:</source>
+        <translation>Country code:</translation>
+    </message>
+    <message>
+        <source>Nationale Vorwahl:</source>
+        <translation>National prefix:</translation>
+    </message>
+    <message>
+        <source>Internat. Vorwahl Prefix:</source>
+        <translation>International access prefix:</translation>
+    </message>
+    <message>
+        <source>im Alarmfall maximal</source>
+        <translation>on an alarm, ring at most</translation>
+    </message>
+    <message>
+        <source>Sekunden bei</source>
+        <translation>seconds at</translation>
+    </message>
+    <message>
+        <source>Teilnehmern der Anrufliste klingeln lassen</source>
+        <translation>the numbers of the call list</translation>
+    </message>
+    <message>
+        <source>nach Stromausfall Alarmlisten benachrichtigen</source>
+        <translation>notify the call lists after a power failure</translation>
+    </message>
+    <message>
+        <source> Berechtigte Anrufer mit administrativen Berechtigungen: </source>
+        <translation> Callers with administrator rights: </translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>zusätzlich Anrufe von beliebigen Rufnummern per DTMF-Authentifizierung erlauben:</source>
+        <translation>also allow calls from any number with DTMF authentication:</translation>
+    </message>
+    <message>
+        <source>DTMF-Code:     *</source>
+        <translation>DTMF code:     *</translation>
+    </message>
+    <message>
+        <source> Alarmeingang 1 </source>
+        <translation> Alarm input 1 </translation>
+    </message>
+    <message>
+        <source> Alarmeingang 2</source>
+        <translation> Alarm input 2</translation>
+    </message>
+    <message>
+        <source>Alarmeingang schaltet bei Ereignis:</source>
+        <translation>Alarm input triggers on:</translation>
+    </message>
+    <message>
+        <source>nie</source>
+        <translation>never</translation>
+    </message>
+    <message>
+        <source>Öffner</source>
+        <translation>normally closed (opens)</translation>
+    </message>
+    <message>
+        <source>Schliesser</source>
+        <translation>normally open (closes)</translation>
+    </message>
+    <message>
+        <source> Verzögerung nach Ereignis:</source>
+        <translation> Delay after the event:</translation>
+    </message>
+    <message>
+        <source>sofort alarmieren</source>
+        <translation>alarm at once</translation>
+    </message>
+    <message>
+        <source>nach 5 sek. alarmieren</source>
+        <translation>alarm after 5 s</translation>
+    </message>
+    <message>
+        <source>nach 10 sek. alarmieren</source>
+        <translation>alarm after 10 s</translation>
+    </message>
+    <message>
+        <source>nach 20 sek. alarmieren</source>
+        <translation>alarm after 20 s</translation>
+    </message>
+    <message>
+        <source>Im Alarmfall Schaltausgang schalten:</source>
+        <translation>Switch output on an alarm:</translation>
+    </message>
+    <message>
+        <source>keinen</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Ausgang1</source>
+        <translation>Output 1</translation>
+    </message>
+    <message>
+        <source>Ausgang2</source>
+        <translation>Output 2</translation>
+    </message>
+    <message>
+        <source>Ausgang1+2</source>
+        <translation>Output 1+2</translation>
+    </message>
+    <message>
+        <source>Anrufliste</source>
+        <translation>Call list</translation>
+    </message>
+    <message>
+        <source>Alarmtext</source>
+        <translation>Alarm message</translation>
+    </message>
+    <message>
+        <source>Alarmtext:</source>
+        <translation>Alarm message:</translation>
+    </message>
+    <message>
+        <source>Alle Administratoren können bei Anruf auf die Geräterufnummer die Schaltausgänge mit folgenden</source>
+        <translation>Every administrator calling the device number can operate the switch outputs with the following</translation>
+    </message>
+    <message>
+        <source> DTMF Kommandos bedienen:</source>
+        <translation> DTMF commands:</translation>
+    </message>
+    <message>
+        <source>DTMF-Kommando</source>
+        <translation>DTMF command</translation>
+    </message>
+    <message>
+        <source>Funktion</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>&amp;Erweitert</source>
+        <translation>&amp;Advanced</translation>
+    </message>
+    <message>
+        <source>E&amp;xport</source>
+        <translation>E&amp;xport</translation>
+    </message>
+    <message>
+        <source>&amp;HTML</source>
+        <translation>&amp;HTML</translation>
+    </message>
+    <message>
+        <source>&amp;Textdatei</source>
+        <translation>&amp;Text file</translation>
+    </message>
+    <message>
+        <source>Alle Administratoren können bei Anruf auf die Geräterufnummer %1</source>
+        <translation>Every administrator calling the device number %1 can operate the switch outputs with the following</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration%1wurde geändert.<byte value="xd"/>
+Sollen die Änderungen gespeichert werden ?</source>
+        <translation>The configuration%1has changed.<byte value="xd"/>
+Should the changes be saved?</translation>
+    </message>
+    <message>
+        <source>Benutzer Nr.%1 wirklich entfernen?</source>
+        <translation>Really remove user no. %1?</translation>
+    </message>
+    <message>
+        <source>Varnex gefunden an Com%1!</source>
+        <translation>Varnex found on COM%1!</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TPhoneListGrid</name>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Telefonnummer</source>
+        <translation>Phone number</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TUnterschiede_Form</name>
+    <message>
+        <source>Unterschiede</source>
+        <translation>Differences</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TVerlauf_Form</name>
+    <message>
+        <source>Verlauf</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Aktion</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>MSN</source>
+        <translation>MSN</translation>
+    </message>
+    <message>
+        <source>Geprüft</source>
+        <translation>Verified</translation>
+    </message>
+    <message>
+        <source>ja</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>nein</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Ö&amp;ffnen</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>&amp;Vergleichen</source>
+        <translation>Co&amp;mpare</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TZptDiagMainForm</name>
+    <message>
+        <source>Manuelle Steuerung</source>
+        <translation>Manual control</translation>
+    </message>
+    <message>
+        <source>Varnex - Diagnose</source>
+        <translation>Varnex - Diagnostics</translation>
+    </message>
+    <message>
+        <source>S&amp;peichern</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Gerät automatisch &amp;Suchen</source>
+        <translation>Search &amp;automatically</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Send ENQ</source>
+        <translation>Send ENQ</translation>
+    </message>
+    <message>
+        <source>Send END</source>
+        <translation>Send END</translation>
+    </message>
+    <message>
+        <source>GetVersionInfo</source>
+        <translation>GetVersionInfo</translation>
+    </message>
+    <message>
+        <source>Logging Mode</source>
+        <translation>Logging Mode</translation>
+    </message>
+    <message>
+        <source>aktuell : geöffnet</source>
+        <translation>now: open</translation>
+    </message>
+    <message>
+        <source>aktuell : geschlossen</source>
+        <translation>now: closed</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::Tcomport_seach_form</name>
+    <message>
+        <source>Com1</source>
+        <translation>Com1</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::Tfixmsg_form</name>
+    <message>
+        <source>FixNachrichten Testen anzeigen</source>
+        <translation>Fixed messages: view and test</translation>
+    </message>
+    <message>
+        <source>Play Wave</source>
+        <translation>Play Wave</translation>
+    </message>
+    <message>
+        <source>Fixnachricht</source>
+        <translation>Fixed message</translation>
+    </message>
+    <message>
+        <source>C-Syntax Fixnachricht</source>
+        <translation>Fixed message in C syntax</translation>
+    </message>
+    <message>
+        <source>Fix Nachricht :</source>
+        <translation>Fixed message:</translation>
+    </message>
+    <message>
+        <source>Bitte wählen...</source>
+        <translation>Please choose...</translation>
+    </message>
+    <message>
+        <source>FixNachricht %1</source>
+        <translation>Fixed message %1</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::Tsound_splash_form</name>
+    <message>
+        <source>Wiedergabe läuft, bitte warten...</source>
+        <translation>Playing, please wait...</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::Ttransfer_form</name>
+    <message>
+        <source>&amp;Beenden</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+</TS>

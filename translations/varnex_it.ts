@@ -1,0 +1,1054 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it" sourcelanguage="de">
+<context>
+    <name>Host</name>
+    <message>
+        <source>Administrator</source>
+        <translation>Amministratore</translation>
+    </message>
+    <message>
+        <source>Anrufliste Eingang</source>
+        <translation>Lista chiamate ingresso </translation>
+    </message>
+    <message>
+        <source>Zugriff aktuell auf den Varnex aktivieren</source>
+        <translation>Abilita ora l&apos;accesso al Varnex</translation>
+    </message>
+    <message>
+        <source>Diese Telefonnummer im Alarmfall anrufen</source>
+        <translation>Chiama questo numero in caso di allarme</translation>
+    </message>
+    <message>
+        <source>Sie haben nicht alle benötigten Felder eingetragen !</source>
+        <translation>Non sono stati compilati tutti i campi richiesti!</translation>
+    </message>
+    <message>
+        <source>Varnex - Error</source>
+        <translation>Varnex - Errore</translation>
+    </message>
+    <message>
+        <source>Alarmlog speichern</source>
+        <translation>Salva registro allarmi</translation>
+    </message>
+    <message>
+        <source>Alarmlog|*.txt</source>
+        <translation>Registro allarmi|*.txt</translation>
+    </message>
+    <message>
+        <source>Alarmtext Eingang</source>
+        <translation>Messaggio di allarme ingresso </translation>
+    </message>
+    <message>
+        <source> Alarmnachricht zusammenstellen </source>
+        <translation> Componi il messaggio di allarme </translation>
+    </message>
+    <message>
+        <source>Verwendet: </source>
+        <translation>Usati: </translation>
+    </message>
+    <message>
+        <source>Alarm Nachricht komplett löschen ?</source>
+        <translation>Eliminare l&apos;intero messaggio di allarme?</translation>
+    </message>
+    <message>
+        <source>Anrufliste für Eingang</source>
+        <translation>Lista chiamate per l&apos;ingresso </translation>
+    </message>
+    <message>
+        <source>Schaltausgänge</source>
+        <translation>Uscite di comando</translation>
+    </message>
+    <message>
+        <source>Bei Anruf von einem eingetragenen Administrator wird folgender Vorgang ausgelöst:</source>
+        <translation>Una chiamata da un amministratore registrato attiva la seguente azione:</translation>
+    </message>
+    <message>
+        <source>Daten auf PC speichern und Varnex programmieren</source>
+        <translation>Salva i dati sul PC e programma il Varnex</translation>
+    </message>
+    <message>
+        <source>Daten nur auf PC schreiben</source>
+        <translation>Salva i dati solo sul PC</translation>
+    </message>
+    <message>
+        <source>Beenden ohne zu speichern</source>
+        <translation>Esci senza salvare</translation>
+    </message>
+    <message>
+        <source>Varnex Config|*.vnx;*.zpt</source>
+        <translation>Configurazione Varnex|*.vnx;*.zpt</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Salva con nome</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>Mit Datei vergleichen</source>
+        <translation>Confronta con file</translation>
+    </message>
+    <message>
+        <source>Varnex - Information</source>
+        <translation>Varnex - Informazioni</translation>
+    </message>
+    <message>
+        <source>Der Varnex führt gerade ein ISDN Telefonat.
+<byte value="xd"/>Soll die Verbindung ggf. getrennt werden?</source>
+        <translation>Il Varnex sta effettuando una chiamata ISDN.
+<byte value="xd"/>Terminare la chiamata se necessario?</translation>
+    </message>
+    <message>
+        <source>Sie haben keinen Comport ausgewählt oder der Varnex ist nicht angeschlossen.
+<byte value="xd"/>Soll der Varnex automatisch gesucht werden?</source>
+        <translation>Non è stata scelta una porta COM oppure il Varnex non è collegato.
+<byte value="xd"/>Cercare il Varnex automaticamente?</translation>
+    </message>
+    <message>
+        <source>Varnex wurde nicht gefunden !<byte value="xd"/>
+Prüfen Sie, ob das serielle Kabel korrekt angeschlossen ist und<byte value="xd"/>
+das Gerät am ISDN-NTBA angeschlossen ist...<byte value="xd"/>
+Suche wiederholen ?</source>
+        <translation>Il Varnex non è stato trovato!<byte value="xd"/>
+Verificare che il cavo seriale sia collegato correttamente e<byte value="xd"/>
+che l&apos;apparecchio sia collegato all&apos;NT ISDN...<byte value="xd"/>
+Ripetere la ricerca?</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die aktuellen Software-Einstellungen in den Varnex übertragen?</source>
+        <translation>Trasferire le impostazioni attuali nel Varnex?</translation>
+    </message>
+    <message>
+        <source>Wollen Sie den Varnex auslesen und die aktuellen Software-Einstellungen überschreiben</source>
+        <translation>Leggere il Varnex e sovrascrivere le impostazioni attuali?</translation>
+    </message>
+    <message>
+        <source>get_version_info failed!</source>
+        <translation>get_version_info non riuscito!</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Aggiornamento firmware</translation>
+    </message>
+    <message>
+        <source>Firmware Binary File|*.bin</source>
+        <translation>File binario del firmware|*.bin</translation>
+    </message>
+    <message>
+        <source>Wollen Sie eine neue Konfiguration anlegen und Ihre aktuellen Einstellungen überschreiben?</source>
+        <translation>Creare una nuova configurazione e sovrascrivere le impostazioni attuali?</translation>
+    </message>
+    <message>
+        <source>&amp;Ja</source>
+        <translation>&amp;Sì</translation>
+    </message>
+    <message>
+        <source>&amp;Nein</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Suchen in:</source>
+        <translation>Cerca in:</translation>
+    </message>
+    <message>
+        <source>Dateiname:</source>
+        <translation>Nome file:</translation>
+    </message>
+    <message>
+        <source>Dateityp:</source>
+        <translation>Tipo di file:</translation>
+    </message>
+    <message>
+        <source>&amp;Speichern</source>
+        <translation>&amp;Salva</translation>
+    </message>
+    <message>
+        <source>Ö&amp;ffnen</source>
+        <translation>&amp;Apri</translation>
+    </message>
+    <message>
+        <source>Die Adresse konnte nicht im Browser geöffnet werden.</source>
+        <translation>Non è stato possibile aprire l&apos;indirizzo nel browser.</translation>
+    </message>
+    <message>
+        <source>Bitte öffnen Sie sie von Hand:</source>
+        <translation>Aprirlo manualmente:</translation>
+    </message>
+    <message>
+        <source>Die Datei gibt es nicht:</source>
+        <translation>Il file non esiste:</translation>
+    </message>
+    <message>
+        <source>Der Desktop konnte die Datei nicht öffnen.</source>
+        <translation>Il desktop non è riuscito ad aprire il file.</translation>
+    </message>
+    <message>
+        <source>Wrong FileSize!</source>
+        <translation>Dimensione del file errata!</translation>
+    </message>
+    <message>
+        <source>Firmware nochmal schreiben ?</source>
+        <translation>Riscrivere il firmware?</translation>
+    </message>
+    <message>
+        <source>C-Header File|*.h</source>
+        <translation>File header C|*.h</translation>
+    </message>
+    <message>
+        <source>Textfile|*.txt</source>
+        <translation>File di testo|*.txt</translation>
+    </message>
+    <message>
+        <source>Sie müssen dem Varnex eine MSN zuweisen!</source>
+        <translation>Assegnare un MSN al Varnex!</translation>
+    </message>
+    <message>
+        <source>Der Nebenstellenbetrieb muss nur zur Amtsholung angegeben werden!</source>
+        <translation>Dietro un centralino va indicato il prefisso per la linea esterna!</translation>
+    </message>
+    <message>
+        <source>Sie haben keinen DTMF Code angegeben!</source>
+        <translation>Non è stato indicato un codice DTMF!</translation>
+    </message>
+    <message>
+        <source>Sie haben weder einen Administrator eingetragen, noch sind beliebige Anrufer zugelassen!<byte value="xd"/>
+Das Gerät kann somit nicht per Telefon gesteuert werden!</source>
+        <translation>Non è stato inserito nessun amministratore e non sono ammesse chiamate da qualsiasi numero!<byte value="xd"/>
+L&apos;apparecchio non può quindi essere comandato per telefono!</translation>
+    </message>
+    <message>
+        <source>Eine MSN darf nicht zweimal fuer diesen Zweck vergeben sein!</source>
+        <translation>Un MSN non può essere assegnato due volte per questo scopo!</translation>
+    </message>
+    <message>
+        <source>Dieser PC hat keine Tonausgabe: die Ansagen können hier nicht abgespielt werden.</source>
+        <translation>Questo PC non ha un&apos;uscita audio: i messaggi non possono essere riprodotti qui.</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::Cp1252Validator</name>
+    <message>
+        <source>Das Zeichen „%1“ kann der Varnex nicht speichern.</source>
+        <translation>Il Varnex non può memorizzare il carattere «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::SelectPort</name>
+    <message>
+        <source>Select ComPort</source>
+        <translation>Seleziona porta COM</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Es wurde keine serielle Schnittstelle gefunden.</source>
+        <translation>Non è stata trovata nessuna porta seriale.</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TAdminForm</name>
+    <message>
+        <source>Name:</source>
+        <translation>Nome:</translation>
+    </message>
+    <message>
+        <source>Nummer:</source>
+        <translation>Numero:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Annulla</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TAlarmLog_Form</name>
+    <message>
+        <source>Alarm Logbuch</source>
+        <translation>Registro allarmi</translation>
+    </message>
+    <message>
+        <source>Button2</source>
+        <translation>Button2</translation>
+    </message>
+    <message>
+        <source>Datum:</source>
+        <translation>Data:</translation>
+    </message>
+    <message>
+        <source>TelNo:</source>
+        <translation>N. tel.:</translation>
+    </message>
+    <message>
+        <source>Zweck:</source>
+        <translation>Scopo:</translation>
+    </message>
+    <message>
+        <source>DTMF Eingabe:</source>
+        <translation>Input DTMF:</translation>
+    </message>
+    <message>
+        <source>&amp;Speichern</source>
+        <translation>&amp;Salva</translation>
+    </message>
+    <message>
+        <source>S&amp;chliessen</source>
+        <translation>&amp;Chiudi</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TAlarmtext_Form</name>
+    <message>
+        <source>Sprachbaustein anhören</source>
+        <translation>Ascolta il messaggio vocale</translation>
+    </message>
+    <message>
+        <source>Alarmnachricht anhören</source>
+        <translation>Ascolta il messaggio di allarme</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Guida</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annulla</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>&amp;Riproduci</translation>
+    </message>
+    <message>
+        <source>löschen</source>
+        <translation>elimina</translation>
+    </message>
+    <message>
+        <source>alle löschen</source>
+        <translation>elimina tutti</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TAnruflisten_Form</name>
+    <message>
+        <source> Anrufliste im Alarmfall </source>
+        <translation> Lista chiamate in caso di allarme </translation>
+    </message>
+    <message>
+        <source>In der Liste nach oben schieben</source>
+        <translation>Sposta in alto nella lista</translation>
+    </message>
+    <message>
+        <source>In der Liste nach unten schieben</source>
+        <translation>Sposta in basso nella lista</translation>
+    </message>
+    <message>
+        <source>&amp;Neu</source>
+        <translation>&amp;Nuovo</translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Modifica</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen</source>
+        <translation>&amp;Elimina</translation>
+    </message>
+    <message>
+        <source>Anrufliste</source>
+        <translation>Ripeti</translation>
+    </message>
+    <message>
+        <source>Mal durchlaufen, bis Abschaltung per DTMF erfolgt</source>
+        <translation>volte, fino alla disattivazione via DTMF</translation>
+    </message>
+    <message>
+        <source>bei Abschaltung per DTMF Anrufliste trotzdem bis zum Ende durchlaufen</source>
+        <translation>percorri la lista chiamate fino alla fine anche se disattivata via DTMF</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Annulla</translation>
+    </message>
+    <message>
+        <source>Benutzer Nr.%1 wirklich entfernen ?</source>
+        <translation>Rimuovere davvero l&apos;utente n. %1?</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TAusgang_Form</name>
+    <message>
+        <source>Schaltausgang 1 </source>
+        <translation>Uscita di comando 1 </translation>
+    </message>
+    <message>
+        <source>Schaltausgang 2</source>
+        <translation>Uscita di comando 2</translation>
+    </message>
+    <message>
+        <source>MSN:</source>
+        <translation>MSN:</translation>
+    </message>
+    <message>
+        <source>Ausgang wechselt</source>
+        <translation>L&apos;uscita commuta</translation>
+    </message>
+    <message>
+        <source>Ausgang %1 geht</source>
+        <translation>L&apos;uscita %1 va</translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Ausgang gibt Impuls von</source>
+        <translation>Impulso sull&apos;uscita di</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Guida</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Annulla</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TExitForm</name>
+    <message>
+        <source>Beenden</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Annulla</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TForm1</name>
+    <message>
+        <source>Write Flash File</source>
+        <translation>Scrivi file flash</translation>
+    </message>
+    <message>
+        <source>ALaw-Samples</source>
+        <translation>Campioni A-law</translation>
+    </message>
+    <message>
+        <source>Play Wave</source>
+        <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>browse for flash.bin manually before uploading</source>
+        <translation>scegli a mano il flash.bin da inviare</translation>
+    </message>
+    <message>
+        <source>&amp;Create flash.bin</source>
+        <translation>&amp;Crea flash.bin</translation>
+    </message>
+    <message>
+        <source>&amp;Upload Flash</source>
+        <translation>&amp;Invia flash</translation>
+    </message>
+    <message>
+        <source>&amp;Auto</source>
+        <translation>&amp;Auto</translation>
+    </message>
+    <message>
+        <source>Varnex an Comport:</source>
+        <translation>Varnex sulla porta COM:</translation>
+    </message>
+    <message>
+        <source>&amp;Fix-Nachrichten einsehen / abspielen</source>
+        <translation>Messaggi &amp;fissi: vedi / ascolta</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Testo</translation>
+    </message>
+    <message>
+        <source>Kategorie</source>
+        <translation>Categoria</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Nome file</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stato</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TForm2</name>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Salva</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TMainForm</name>
+    <message>
+        <source>Grundeinstellungen</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>Administratoren</source>
+        <translation>Amministratori</translation>
+    </message>
+    <message>
+        <source>Alarmeingänge</source>
+        <translation>Ingressi di allarme</translation>
+    </message>
+    <message>
+        <source>Schaltausgänge</source>
+        <translation>Uscite di comando</translation>
+    </message>
+    <message>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Neu</source>
+        <translation>&amp;Nuovo</translation>
+    </message>
+    <message>
+        <source>Ö&amp;ffnen</source>
+        <translation>&amp;Apri</translation>
+    </message>
+    <message>
+        <source>Mit Datei &amp;vergleichen...</source>
+        <translation>&amp;Confronta con file...</translation>
+    </message>
+    <message>
+        <source>&amp;Report erstellen</source>
+        <translation>Crea &amp;report</translation>
+    </message>
+    <message>
+        <source>&amp;Speichern</source>
+        <translation>&amp;Salva</translation>
+    </message>
+    <message>
+        <source>Speichern &amp;unter    </source>
+        <translation>Sal&amp;va con nome...    </translation>
+    </message>
+    <message>
+        <source>S&amp;prache</source>
+        <translation>&amp;Lingua</translation>
+    </message>
+    <message>
+        <source>&amp;Beenden</source>
+        <translation>&amp;Esci</translation>
+    </message>
+    <message>
+        <source>&amp;Varnex</source>
+        <translation>&amp;Varnex</translation>
+    </message>
+    <message>
+        <source>Konfiguration &amp;schreiben</source>
+        <translation>&amp;Scrivi configurazione</translation>
+    </message>
+    <message>
+        <source>&amp;Konfiguration auslesen</source>
+        <translation>&amp;Leggi configurazione</translation>
+    </message>
+    <message>
+        <source>Ve&amp;rlauf...</source>
+        <translation>Cr&amp;onologia...</translation>
+    </message>
+    <message>
+        <source>Firmware &amp;Version anzeigen</source>
+        <translation>Mostra &amp;versione firmware</translation>
+    </message>
+    <message>
+        <source>Firmware &amp;Update</source>
+        <translation>Aggiornamento &amp;firmware</translation>
+    </message>
+    <message>
+        <source>ComSchnittstelle suche&amp;n</source>
+        <translation>Cerca porta &amp;COM</translation>
+    </message>
+    <message>
+        <source>&amp;ComSchnittstelle festlegen</source>
+        <translation>Imposta &amp;porta COM</translation>
+    </message>
+    <message>
+        <source>Alarm &amp;Logbuch</source>
+        <translation>&amp;Registro allarmi</translation>
+    </message>
+    <message>
+        <source>&amp;anzeigen</source>
+        <translation>&amp;Mostra</translation>
+    </message>
+    <message>
+        <source>&amp;loeschen</source>
+        <translation>&amp;Elimina</translation>
+    </message>
+    <message>
+        <source>Debug &amp;Monitor</source>
+        <translation>Debug &amp;Monitor</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Guida</translation>
+    </message>
+    <message>
+        <source>&amp;FAQ</source>
+        <translation>&amp;FAQ</translation>
+    </message>
+    <message>
+        <source>Internet &amp;Updates</source>
+        <translation>Aggiornamenti In&amp;ternet</translation>
+    </message>
+    <message>
+        <source>ISDN &amp;Bestellformulare</source>
+        <translation>Moduli d&apos;&amp;ordine ISDN</translation>
+    </message>
+    <message>
+        <source>Call-Deflection</source>
+        <translation>Call Deflection</translation>
+    </message>
+    <message>
+        <source>CLIR</source>
+        <translation>CLIR</translation>
+    </message>
+    <message>
+        <source>zusätzliche MSN</source>
+        <translation>MSN aggiuntivo</translation>
+    </message>
+    <message>
+        <source>&amp;Info</source>
+        <translation>&amp;Info</translation>
+    </message>
+    <message>
+        <source> Standard </source>
+        <translation> Standard </translation>
+    </message>
+    <message>
+        <source>Geräterufnummer (MSN ohne Vorwahl):</source>
+        <translation>Numero dell&apos;apparecchio (MSN senza prefisso):</translation>
+    </message>
+    <message>
+        <source>Nebenstelle, Amtsholung:</source>
+        <translation>Interno, prefisso linea esterna:</translation>
+    </message>
+    <message>
+        <source>Im Alarmfall evtl. belegte ISDN Leitungen freimachen</source>
+        <translation>In caso di allarme libera le linee ISDN occupate</translation>
+    </message>
+    <message>
+        <source>DTMF Authentifizieurungs-Code:             *</source>
+        <translation>Codice di autenticazione DTMF:      *</translation>
+    </message>
+    <message>
+        <source> Erweitert </source>
+        <translation> Avanzate </translation>
+    </message>
+    <message>
+        <source>Ländercode:</source>
+        <translation>Prefisso internazionale del paese:</translation>
+    </message>
+    <message>
+        <source>Nationale Vorwahl:</source>
+        <translation>Prefisso nazionale:</translation>
+    </message>
+    <message>
+        <source>Internat. Vorwahl Prefix:</source>
+        <translation>Prefisso per chiamate internazionali:</translation>
+    </message>
+    <message>
+        <source>im Alarmfall maximal</source>
+        <translation>in caso di allarme far squillare per max.</translation>
+    </message>
+    <message>
+        <source>Sekunden bei</source>
+        <translation>secondi</translation>
+    </message>
+    <message>
+        <source>Teilnehmern der Anrufliste klingeln lassen</source>
+        <translation>i numeri della lista chiamate</translation>
+    </message>
+    <message>
+        <source>nach Stromausfall Alarmlisten benachrichtigen</source>
+        <translation>avvisa le liste chiamate dopo un&apos;interruzione di corrente</translation>
+    </message>
+    <message>
+        <source> Berechtigte Anrufer mit administrativen Berechtigungen: </source>
+        <translation> Chiamanti con diritti di amministratore: </translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Modifica</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen</source>
+        <translation>&amp;Elimina</translation>
+    </message>
+    <message>
+        <source>zusätzlich Anrufe von beliebigen Rufnummern per DTMF-Authentifizierung erlauben:</source>
+        <translation>consenti anche chiamate da qualsiasi numero con autenticazione DTMF:</translation>
+    </message>
+    <message>
+        <source>DTMF-Code:     *</source>
+        <translation>Codice DTMF:     *</translation>
+    </message>
+    <message>
+        <source> Alarmeingang 1 </source>
+        <translation> Ingresso di allarme 1 </translation>
+    </message>
+    <message>
+        <source> Alarmeingang 2</source>
+        <translation> Ingresso di allarme 2</translation>
+    </message>
+    <message>
+        <source>Alarmeingang schaltet bei Ereignis:</source>
+        <translation>L&apos;ingresso di allarme scatta con:</translation>
+    </message>
+    <message>
+        <source>nie</source>
+        <translation>mai</translation>
+    </message>
+    <message>
+        <source>Öffner</source>
+        <translation>contatto NC (apre)</translation>
+    </message>
+    <message>
+        <source>Schliesser</source>
+        <translation>contatto NA (chiude)</translation>
+    </message>
+    <message>
+        <source> Verzögerung nach Ereignis:</source>
+        <translation> Ritardo dopo l&apos;evento:</translation>
+    </message>
+    <message>
+        <source>sofort alarmieren</source>
+        <translation>allarme immediato</translation>
+    </message>
+    <message>
+        <source>nach 5 sek. alarmieren</source>
+        <translation>allarme dopo 5 s</translation>
+    </message>
+    <message>
+        <source>nach 10 sek. alarmieren</source>
+        <translation>allarme dopo 10 s</translation>
+    </message>
+    <message>
+        <source>nach 20 sek. alarmieren</source>
+        <translation>allarme dopo 20 s</translation>
+    </message>
+    <message>
+        <source>Im Alarmfall Schaltausgang schalten:</source>
+        <translation>Uscita di comando in caso di allarme:</translation>
+    </message>
+    <message>
+        <source>keinen</source>
+        <translation>nessuna</translation>
+    </message>
+    <message>
+        <source>Ausgang1</source>
+        <translation>Uscita 1</translation>
+    </message>
+    <message>
+        <source>Ausgang2</source>
+        <translation>Uscita 2</translation>
+    </message>
+    <message>
+        <source>Ausgang1+2</source>
+        <translation>Uscita 1+2</translation>
+    </message>
+    <message>
+        <source>Anrufliste</source>
+        <translation>Lista chiamate</translation>
+    </message>
+    <message>
+        <source>Alarmtext</source>
+        <translation>Messaggio</translation>
+    </message>
+    <message>
+        <source>Alarmtext:</source>
+        <translation>Messaggio di allarme:</translation>
+    </message>
+    <message>
+        <source>Alle Administratoren können bei Anruf auf die Geräterufnummer die Schaltausgänge mit folgenden</source>
+        <translation>Ogni amministratore che chiama il numero dell&apos;apparecchio può comandare le uscite con i seguenti</translation>
+    </message>
+    <message>
+        <source> DTMF Kommandos bedienen:</source>
+        <translation> comandi DTMF:</translation>
+    </message>
+    <message>
+        <source>DTMF-Kommando</source>
+        <translation>Comando DTMF</translation>
+    </message>
+    <message>
+        <source>Funktion</source>
+        <translation>Funzione</translation>
+    </message>
+    <message>
+        <source>&amp;Erweitert</source>
+        <translation>&amp;Avanzate</translation>
+    </message>
+    <message>
+        <source>E&amp;xport</source>
+        <translation>E&amp;sporta</translation>
+    </message>
+    <message>
+        <source>&amp;HTML</source>
+        <translation>&amp;HTML</translation>
+    </message>
+    <message>
+        <source>&amp;Textdatei</source>
+        <translation>File di &amp;testo</translation>
+    </message>
+    <message>
+        <source>Alle Administratoren können bei Anruf auf die Geräterufnummer %1</source>
+        <translation>Ogni amministratore che chiama il numero dell&apos;apparecchio %1 può comandare le uscite con i seguenti</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration%1wurde geändert.<byte value="xd"/>
+Sollen die Änderungen gespeichert werden ?</source>
+        <translation>La configurazione%1è stata modificata.<byte value="xd"/>
+Salvare le modifiche?</translation>
+    </message>
+    <message>
+        <source>Benutzer Nr.%1 wirklich entfernen?</source>
+        <translation>Rimuovere davvero l&apos;utente n. %1?</translation>
+    </message>
+    <message>
+        <source>Varnex gefunden an Com%1!</source>
+        <translation>Varnex trovato su COM%1!</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TPhoneListGrid</name>
+    <message>
+        <source>Nr.</source>
+        <translation>N.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Telefonnummer</source>
+        <translation>Numero di telefono</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stato</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>Nuovo</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Modifica</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Elimina</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TUnterschiede_Form</name>
+    <message>
+        <source>Unterschiede</source>
+        <translation>Differenze</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>C&amp;hiudi</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TVerlauf_Form</name>
+    <message>
+        <source>Verlauf</source>
+        <translation>Cronologia</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Aktion</source>
+        <translation>Azione</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>MSN</source>
+        <translation>MSN</translation>
+    </message>
+    <message>
+        <source>Geprüft</source>
+        <translation>Verificato</translation>
+    </message>
+    <message>
+        <source>ja</source>
+        <translation>sì</translation>
+    </message>
+    <message>
+        <source>nein</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Ö&amp;ffnen</source>
+        <translation>&amp;Apri</translation>
+    </message>
+    <message>
+        <source>&amp;Vergleichen</source>
+        <translation>&amp;Confronta</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>C&amp;hiudi</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::TZptDiagMainForm</name>
+    <message>
+        <source>Manuelle Steuerung</source>
+        <translation>Controllo manuale</translation>
+    </message>
+    <message>
+        <source>Varnex - Diagnose</source>
+        <translation>Varnex - Diagnostica</translation>
+    </message>
+    <message>
+        <source>S&amp;peichern</source>
+        <translation>&amp;Salva</translation>
+    </message>
+    <message>
+        <source>Gerät automatisch &amp;Suchen</source>
+        <translation>Cerca &amp;automaticamente</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>Send ENQ</source>
+        <translation>Invia ENQ</translation>
+    </message>
+    <message>
+        <source>Send END</source>
+        <translation>Invia END</translation>
+    </message>
+    <message>
+        <source>GetVersionInfo</source>
+        <translation>GetVersionInfo</translation>
+    </message>
+    <message>
+        <source>Logging Mode</source>
+        <translation>Modo log</translation>
+    </message>
+    <message>
+        <source>aktuell : geöffnet</source>
+        <translation>ora: aperta</translation>
+    </message>
+    <message>
+        <source>aktuell : geschlossen</source>
+        <translation>ora: chiusa</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::Tcomport_seach_form</name>
+    <message>
+        <source>Com1</source>
+        <translation>Com1</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::Tfixmsg_form</name>
+    <message>
+        <source>FixNachrichten Testen anzeigen</source>
+        <translation>Messaggi fissi: visualizza e prova</translation>
+    </message>
+    <message>
+        <source>Play Wave</source>
+        <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>Fixnachricht</source>
+        <translation>Messaggio fisso</translation>
+    </message>
+    <message>
+        <source>C-Syntax Fixnachricht</source>
+        <translation>Messaggio fisso in sintassi C</translation>
+    </message>
+    <message>
+        <source>Fix Nachricht :</source>
+        <translation>Messaggio fisso:</translation>
+    </message>
+    <message>
+        <source>Bitte wählen...</source>
+        <translation>Scegliere...</translation>
+    </message>
+    <message>
+        <source>FixNachricht %1</source>
+        <translation>Messaggio fisso %1</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::Tsound_splash_form</name>
+    <message>
+        <source>Wiedergabe läuft, bitte warten...</source>
+        <translation>Riproduzione in corso, attendere...</translation>
+    </message>
+</context>
+<context>
+    <name>varnex::Ttransfer_form</name>
+    <message>
+        <source>&amp;Beenden</source>
+        <translation>&amp;Chiudi</translation>
+    </message>
+</context>
+</TS>
