@@ -8,7 +8,7 @@
 
 namespace varnex::cli {
 
-// The history the configurator keeps too: ProgramDir() + "tmp/history/", limited by the
+// The history the configurator keeps too: WorkDir() + "history/", limited by the
 // settings value "HistoryLimit".
 DeviceHistory ProgramHistory();
 

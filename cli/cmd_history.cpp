@@ -11,7 +11,7 @@
 namespace varnex::cli {
 
 DeviceHistory ProgramHistory() {
-  return DeviceHistory(HistoryFolder(ProgramDir() + "tmp/"), HistoryLimitFromSettings());
+  return DeviceHistory(HistoryFolder(WorkDir()), HistoryLimitFromSettings());
 }
 
 void RecordHistory(const TRuvolt& link, HistoryAction action, std::optional<bool> verified) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Cli.h"
-#include "IniSettings.h"
+#include "UserSettings.h"
 
 using namespace varnex;
 using namespace varnex::cli;
@@ -118,9 +118,9 @@ int main(int argc, char** argv) {
                     c.name, c.usage, c.help);
         return ExitOk;
       }
-      // The windows' settings files, so that every front end sees the same port and options.
-      IniSettingsStore settings;
-      ScopedHost host(&ctx.prompter, nullptr, &settings);
+      // The windows' settings store, so that every front end sees the same port and options.
+      const auto settings = UserSettingsStore();
+      ScopedHost host(&ctx.prompter, nullptr, settings.get());
       return c.run(ctx);
     }
   }

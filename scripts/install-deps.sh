@@ -10,6 +10,7 @@ packages=(
   xvfb xauth
   desktop-file-utils appstream dpkg-dev lintian
   qt6-translations-l10n
+  g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
 missing=()

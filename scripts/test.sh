@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test; builds the programs as a Release and
-# with Debian's default flags (no tests: they only have to build without a warning); then the
-# core tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target
-# for a few seconds.
+# with Debian's default flags (no tests: they only have to build without a warning); builds the
+# core and varnexctl for Windows and tests them under Wine; then the core tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -27,6 +27,17 @@ CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   "${lean[@]}" >/dev/null
 cmake --build "${VARNEX_DEBFLAGS_BUILD_DIR:-build-debflags}"
 echo "Release and Debian-flags builds: ${SECONDS} s"
+
+# The core and varnexctl built for Windows (mingw-w64), packed as a zip, and tested under Wine
+# against the simulator of the Linux build.
+win="${VARNEX_WIN_BUILD_DIR:-build-win64}"
+SECONDS=0
+cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEX_WERROR=ON "${launcher[@]}" >/dev/null
+cmake --build "$win" --target varnexctl core_tests_win32
+(cd "$win" && cpack -G ZIP >/dev/null)
+echo "Windows build: ${SECONDS} s"
+tests/wine/run-wine-tests.sh "$win" "${VARNEX_BUILD_DIR:-build}"
 
 # One clang build serves both: the libraries are instrumented for the fuzzers, the core tests
 # link the same sanitized libraries.

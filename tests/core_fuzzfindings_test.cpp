@@ -3,7 +3,7 @@
 
 #include "DtmfCommands.h"
 #include "IniFile.h"
-#include "TestPaths.h"
+#include "TestFolder.h"
 #include "WavDecoder.h"
 #include "misc_functions.h"
 
