@@ -39,9 +39,6 @@ pass() {
 
 SECONDS=0
 "$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a Wine prefix"
-# A server that lives through the whole run: each program starts in a few milliseconds, and a
-# hang-up of the terminal does not flood the output of a server started by the test.
-wineserver -p
 echo "Wine prefix: ${SECONDS} s"
 
 # The simulator with a sample configuration; what it is given is kept in device.vnx.
@@ -58,14 +55,22 @@ pts=$(head -n 1 "$work/sim.out")
 # COM12: above 9, so the "\\.\" form of the name is used too.
 "$wine" reg add 'HKLM\Software\Wine\Ports' /v COM12 /t REG_SZ /d "$pts" /f >/dev/null 2>&1 ||
   fail "could not map COM12 onto $pts"
+# Wine makes the COM device when its server starts again. That server lives through the whole
+# run: each program then starts in a few milliseconds, and a hang-up of the terminal does not
+# flood the output of a server started by a test program.
 wineserver -w
-wineserver -p
+wineserver -p || fail "could not start a persistent wineserver"
+# The first program starts Wine's services, which keep its output open: not a pipe we read.
+timeout 120 "$wine" reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' </dev/null \
+  >"$work/serialcomm.txt" 2>&1 || true
+grep -q 'COM12' "$work/serialcomm.txt" ||
+  fail "Wine's serial device map has no COM12: $(tr -d '\r' <"$work/serialcomm.txt")"
 
 # A program folder of this run only (the Windows path of the same folder).
 mkdir -p "$work/home"
 cp "$win/varnex_sprache_standard.ini" "$work/home/"
 export VARNEX_HOME="Z:$work/home"
-run() { "$wine" "$ctl" "$@" 2>&1 | tr -d '\r'; }
+run() { timeout 120 "$wine" "$ctl" "$@" </dev/null 2>&1 | tr -d '\r'; }
 
 out=$(run ports)
 grep -q '^COM12' <<<"$out" || fail "ports does not list COM12 from the registry: $out"
@@ -93,7 +98,7 @@ out=$(run --port 12 firmware 'Z:'"$work/firmware.bin") || fail "firmware: $out"
 cmp "$work/firmware.bin" "$work/firmware.out" || fail "the device got other firmware: $out"
 pass "firmware"
 
-"$linux/varnexctl" build-flash -o "$work/flash.bin" >/dev/null ||
+VARNEX_HOME="$work/home" "$linux/varnexctl" build-flash -o "$work/flash.bin" >/dev/null ||
   fail "could not build a voice flash image"
 out=$(run --port 12 flash 'Z:'"$work/flash.bin") || fail "flash: $out"
 cmp "$work/flash.bin" "$work/flash.out" || fail "the device got another flash image: $out"
