@@ -76,6 +76,10 @@ class TComPort {
   // ScannedPorts, sets FirstVirtualPort and numbers new devices in the port map. Returns the
   // scan log, every line prefixed with the tick count. Never disturbs a port in use.
   std::vector<std::string> EnumeratePorts();
+  // The same lists without opening any port (opening moves DTR and RTS on a real adapter): every
+  // serial port sysfs and the port map know that is no console, held or not. For refreshes on a
+  // change under /dev; only an explicit scan, search or open touches a port.
+  void ListPorts();
   // The COM number of the first USB adapter with these sysfs ids ("0403", "D8E1"), numbering
   // it in the port map when it is new; 0 when no such adapter is plugged in.
   uint8_t FtdiPortNumber(const std::string& vid, const std::string& pid);
@@ -104,9 +108,10 @@ class TComPort {
   std::string PortPath() const;
 
   // Opens and configures the port (raw, exclusive, DTR and RTS low). False when no port is
-  // chosen, it is already open, the node is a console or a UART without hardware, another
-  // program holds it or its lock file, the node cannot be opened, or the line settings are
-  // refused (then the port stays open). ErrorDetail says why.
+  // chosen, it is already open, the node is no terminal (a file, /dev/null; nothing is written
+  // to it), a console or a UART without hardware, another program holds it or a lock file of it,
+  // the node cannot be opened, or the line settings are refused (then the port stays open).
+  // ErrorDetail says why.
   bool Open();
   // Gives the port free again (exclusive mode, lock file) and closes it.
   bool Close();
@@ -141,6 +146,7 @@ class TComPort {
   bool hungUp_ = false;
   std::string lockFile_;  // the UUCP lock this port took; empty when none
   void ReleaseLock();
+  std::vector<std::string> Scan(bool touch);  // touch: open each port for a moment
 };
 
 // The device node behind a port name "COM<n>": the port map's entry, else the system's own
@@ -199,22 +205,34 @@ class PortUsers {
 // Why a device node must not be opened at all, whoever asks: a console, a virtual console or a
 // legacy UART node without a UART. `ttyName` is the kernel's name when the caller knows it.
 struct PortRefusal {
-  int error = 0;     // EBUSY for consoles, EIO for a missing UART
+  int error = 0;     // EBUSY for consoles, EIO for a missing UART, ENOTTY for no terminal
   std::string text;  // "/dev/ttyS0 ist die Systemkonsole und wird nicht geöffnet."
 };
 std::optional<PortRefusal> ConsoleRefusal(const std::string& path, const PortDiscoveryRoots& roots,
                                           const std::string& ttyName = "");
-// Why the node must not be opened now: ConsoleRefusal, another program holding it (a terminal
-// someone types into included), or another program's live UUCP lock.
+// "<node> ist keine serielle Schnittstelle"
+std::string NotSerialPortText(const std::string& path);
+// Why a node is no port, told without opening it: not a character device (a file, a FIFO), the
+// pseudo-terminal multiplexer, or a device sysfs does not list as a terminal (/dev/null).
+std::optional<PortRefusal> TerminalRefusal(const std::string& path,
+                                           const PortDiscoveryRoots& roots);
+// Why the node must not be opened now: TerminalRefusal, ConsoleRefusal, another program holding
+// it (a terminal someone types into included; seen twice a moment apart, so that a sibling
+// program's scan does not count), or UucpLockRefusal. `users` is the /proc snapshot to look in
+// first; gathered when empty.
 std::optional<PortRefusal> UseRefusal(const std::string& path, const PortDiscoveryRoots& roots,
-                                      const PortUsers& users, const std::string& ttyName = "");
-// A live UUCP lock of another process on the node: "minicom (PID 812)"; a stale lock (its
-// process is gone) is removed. Empty when the node is free.
-std::string UucpLockHolder(const std::string& path, const PortDiscoveryRoots& roots);
-// Takes the UUCP lock of the node; false when another live process holds it (`holder` names
-// it). `lockFile` is the lock made, empty when the lock folder cannot be written: then the port
-// goes without one.
+                                      std::optional<PortUsers>& users,
+                                      const std::string& ttyName = "");
+// A UUCP lock in the lock folder under any name of the node (the node itself, and the link name
+// `path` as the user gave it): a live lock of another process names the program and the lock
+// file; a lock file that is no regular file, a link, too long or unreadable cannot be judged and
+// is named so that an administrator can remove it. A stale lock (its process is gone) is removed.
+std::optional<PortRefusal> UucpLockRefusal(const std::string& path,
+                                           const PortDiscoveryRoots& roots);
+// Takes the UUCP lock of the node under the node's own name; false with `refusal` when
+// UucpLockRefusal has one. `lockFile` is the lock made, empty when the lock folder cannot be
+// written: then the port goes without one.
 bool TakeUucpLock(const std::string& path, const PortDiscoveryRoots& roots, std::string& lockFile,
-                  std::string& holder);
+                  std::optional<PortRefusal>& refusal);
 
 }  // namespace varnex

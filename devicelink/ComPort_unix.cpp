@@ -15,11 +15,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "ComPort.h"
 #include "Host.h"
@@ -33,9 +35,12 @@ namespace {
 // How long a write may wait for room in the driver's queue before it counts as failed.
 constexpr int WriteRoomTimeoutMs = 2000;
 
-// Pseudo-terminal slaves (UNIX98_PTY_SLAVE_MAJOR and the seven majors after it).
-constexpr unsigned PtySlaveMajorFirst = 136;
-constexpr unsigned PtySlaveMajorLast = 143;
+// A sibling program's scan holds a port for a moment; a holder counts when it is still there
+// this much later.
+constexpr auto HolderSettle = std::chrono::milliseconds(20);
+// How long Open waits for such a probe's shared descriptor lock to go.
+constexpr int LockTries = 5;
+constexpr auto LockRetry = std::chrono::milliseconds(10);
 
 speed_t SpeedFor(uint32_t baud) {
   static const std::array<std::pair<uint32_t, speed_t>, 14> speeds{{{300, B300},
@@ -146,11 +151,7 @@ std::string PortUsers::HoldersOf(const std::string& path) const {
   struct stat st {};
   const bool device = stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
   const std::string real = RealPath(path);
-  const unsigned major = device ? ::major(st.st_rdev) : 0;
-  const int ptyIndex = device && major >= PtySlaveMajorFirst && major <= PtySlaveMajorLast
-                           ? static_cast<int>((major - PtySlaveMajorFirst) * 256 +
-                                              ::minor(st.st_rdev))
-                           : -1;
+  const int ptyIndex = device ? PtySlaveIndex(st.st_rdev) : -1;
   std::string result;
   for (const auto& p : processes_) {
     auto holds = [&](const OpenDevice& d) {
@@ -222,6 +223,8 @@ std::string BusyText(const std::string& path, const std::string& holders,
   if (const std::string grabbers = users.KnownGrabbers(); holders.empty() && !grabbers.empty())
     text += " Auf diesem Rechner läuft " + grabbers +
             ", das USB-Seriell-Adapter gern für sich belegt.";
+  if (holders.empty() && geteuid() != 0)
+    text += " Programme anderer Benutzer kann dieser Benutzer nicht sehen.";
   return text;
 }
 
@@ -270,15 +273,26 @@ std::string DescribeOpenError(const std::string& path, int error) {
 }
 
 std::optional<PortRefusal> UseRefusal(const std::string& path, const PortDiscoveryRoots& roots,
-                                      const PortUsers& users, const std::string& ttyName) {
+                                      std::optional<PortUsers>& users, const std::string& ttyName) {
+  // Only a terminal has holders worth naming: /dev/null is open in every program.
+  if (auto refusal = TerminalRefusal(path, roots)) return refusal;
   if (auto refusal = ConsoleRefusal(path, roots, ttyName)) return refusal;
-  std::string holders = users.HoldersOf(path);
-  // A pseudo-terminal that is someone's controlling terminal is typed into even when the
-  // process keeps no descriptor of it.
-  if (holders.empty()) holders = users.TerminalOf(path);
-  if (holders.empty()) holders = UucpLockHolder(path, roots);
-  if (holders.empty()) return std::nullopt;
-  return PortRefusal{EBUSY, BusyText(path, holders, users)};
+  // The lock folder first: it answers at once, the /proc search takes a while.
+  if (auto refusal = UucpLockRefusal(path, roots)) return refusal;
+  auto holdersIn = [&path](const PortUsers& seen) {
+    // A pseudo-terminal that is someone's controlling terminal is typed into even when the
+    // process keeps no descriptor of it.
+    std::string holders = seen.HoldersOf(path);
+    return holders.empty() ? seen.TerminalOf(path) : holders;
+  };
+  if (!users) users = PortUsers::Gather(roots.proc);
+  if (!holdersIn(*users).empty()) {
+    std::this_thread::sleep_for(HolderSettle);
+    const PortUsers now = PortUsers::Gather(roots.proc);
+    if (const std::string holders = holdersIn(now); !holders.empty())
+      return PortRefusal{EBUSY, BusyText(path, holders, now)};
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -303,31 +317,44 @@ bool TComPort::Open() {
   };
   // TIOCEXCL keeps out other users only, and programs that never set it share the line without
   // a word: look for every other holder first, root included.
-  if (auto refusal = UseRefusal(path, DiscoveryRoots, PortUsers::Gather(DiscoveryRoots.proc)))
-    return refuse(refusal->text);
-  std::string holder;
-  if (!TakeUucpLock(path, DiscoveryRoots, lockFile_, holder))
-    return refuse(BusyText(path, holder, PortUsers{}));
+  std::optional<PortUsers> users;
+  if (auto refusal = UseRefusal(path, DiscoveryRoots, users)) return refuse(refusal->text);
+  std::optional<PortRefusal> lockRefusal;
+  if (!TakeUucpLock(path, DiscoveryRoots, lockFile_, lockRefusal)) return refuse(lockRefusal->text);
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   int error = errno;
-  // The descriptor lock keeps out our own programs, also as root.
-  if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // The descriptor lock keeps out our own programs, also as root. A sibling's scan holds it
+  // shared for a moment only.
+  for (int tries = 1; fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0; ++tries) {
     error = errno == EWOULDBLOCK ? EBUSY : errno;
-    ::close(fd);
-    fd = -1;
+    if (error != EBUSY || tries == LockTries) {
+      ::close(fd);
+      fd = -1;
+      break;
+    }
+    std::this_thread::sleep_for(LockRetry);
   }
   if (fd < 0) {
     ReleaseLock();
     return refuse(DescribeOpenError(path, error));
   }
+  termios tio{};
+  if (tcgetattr(fd, &tio) != 0) {
+    const int getError = errno;
+    if (getError == ENOTTY || getError == EINVAL) {
+      // Not a terminal after all (the name was swapped since it was looked at): nothing is
+      // written to it.
+      ::close(fd);
+      ReleaseLock();
+      return refuse(NotSerialPortText(path));
+    }
+    MessageBox("Could not GetCommState (" + std::to_string(getError) + ") !", "Error",
+               MsgIcon::Error);
+  }
   handle_ = fd;
   ++openSerial_;
   ioctl(fd, TIOCEXCL);
 
-  termios tio{};
-  if (tcgetattr(fd, &tio) != 0) {
-    MessageBox("Could not GetCommState (" + std::to_string(errno) + ") !", "Error", MsgIcon::Error);
-  }
   cfmakeraw(&tio);
   tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | PARMRK | IGNPAR);
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS |

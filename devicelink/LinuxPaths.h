@@ -11,5 +11,8 @@ std::string ReadAttr(const std::string& path);
 std::string RealPath(const std::string& path);
 // The last component of a path.
 std::string Basename(const std::string& path);
+// Whether a device number is a pseudo-terminal's slave side (/dev/pts/N), and its N (else -1).
+bool IsPtySlave(unsigned long long rdev);
+int PtySlaveIndex(unsigned long long rdev);
 
 }  // namespace varnex

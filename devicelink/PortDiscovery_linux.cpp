@@ -313,9 +313,10 @@ struct Probe {
 
 // The open test: a port may be opened for a moment only when nobody else uses it, so that the
 // scan never moves the lines under another program. The /proc snapshot is taken once a scan.
+// Without `touch` (a hot-plug refresh) nothing is opened: only what sysfs and the node tell.
 class Prober {
  public:
-  explicit Prober(const PortDiscoveryRoots& roots) : roots_(roots) {}
+  Prober(const PortDiscoveryRoots& roots, bool touch) : roots_(roots), touch_(touch) {}
 
   Probe Run(const std::string& path, const std::string& ttyName) {
     if (path.empty()) return {false, ENOENT, "keine Gerätedatei"};
@@ -324,16 +325,21 @@ class Prober {
       const int error = errno;
       return {false, error, DescribeOpenError(path, error)};
     }
-    if (!users_) users_ = PortUsers::Gather(roots_.proc);
-    if (auto refusal = UseRefusal(path, roots_, *users_, ttyName))
+    if (!touch_) {
+      auto refusal = TerminalRefusal(path, roots_);
+      if (!refusal) refusal = ConsoleRefusal(path, roots_, ttyName);
+      return refusal ? Probe{false, refusal->error, refusal->text} : Probe{true, 0, {}};
+    }
+    if (auto refusal = UseRefusal(path, roots_, users_, ttyName))
       return {false, refusal->error, refusal->text};
     const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       const int error = errno;
       return {false, error, DescribeOpenError(path, error)};
     }
-    // Our own programs lock the port they talk on.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Our own programs lock the port they talk on; scans share the lock, so that two programs
+    // scanning at once never see each other as the port's user.
+    if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
       close(fd);
       return Busy(path);
     }
@@ -349,6 +355,7 @@ class Prober {
   }
 
   const PortDiscoveryRoots& roots_;
+  const bool touch_;
   std::optional<PortUsers> users_;
 };
 
@@ -359,6 +366,14 @@ std::string Failure(const Probe& probe) {
 }  // namespace
 
 std::vector<std::string> TComPort::EnumeratePorts() {
+  return Scan(true);
+}
+
+void TComPort::ListPorts() {
+  Scan(false);
+}
+
+std::vector<std::string> TComPort::Scan(bool touch) {
   std::vector<std::string> log;
   auto Log = [&log](const std::string& text) { log.push_back(TickLine(text)); };
   PortList.clear();
@@ -378,7 +393,7 @@ std::vector<std::string> TComPort::EnumeratePorts() {
   FirstVirtualPort.clear();
   const std::string classDir = DiscoveryRoots.sysfs + "/class/tty/";
   Log("opening (ro) " + classDir + " ...");
-  Prober prober(DiscoveryRoots);
+  Prober prober(DiscoveryRoots, touch);
   bool found = false;
   auto devices = ReadTtyDevices(DiscoveryRoots);
   if (!devices) {
@@ -424,7 +439,7 @@ std::vector<std::string> TComPort::EnumeratePorts() {
     }
   }
 
-  if (!found) {
+  if (!found && touch) {
     Log("trying to detect ComDevices (up to Com" + std::to_string(FallbackLastNumber) +
         ") without device list...");
     const auto entries = Map().Entries();

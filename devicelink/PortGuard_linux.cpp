@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "ComPort.h"
 #include "LinuxPaths.h"
@@ -20,12 +23,20 @@ namespace varnex {
 
 namespace {
 
+// A lock file holds a PID in ASCII: eleven bytes. Anything longer is no lock we can judge.
+constexpr size_t MaxLockFileBytes = 64;
+
 // Virtual consoles tty0 to tty63 (TTY_MAJOR), and /dev/tty and /dev/console (TTYAUX_MAJOR).
 constexpr unsigned VirtualConsoleMajor = 4;
 constexpr unsigned VirtualConsoleMinorEnd = 64;
 constexpr unsigned TtyAuxMajor = 5;
 constexpr unsigned TtyAuxTtyMinor = 0;
 constexpr unsigned TtyAuxConsoleMinor = 1;
+// /dev/ptmx: a terminal, but each open makes a new pseudo-terminal pair; no port.
+constexpr unsigned TtyAuxPtmxMinor = 2;
+// Pseudo-terminal slaves (UNIX98_PTY_SLAVE_MAJOR and the seven majors after it).
+constexpr unsigned PtySlaveMajorFirst = 136;
+constexpr unsigned PtySlaveMajorLast = 143;
 
 bool IsVirtualConsoleName(const std::string& name) {
   if (name == "tty") return true;
@@ -48,20 +59,74 @@ std::vector<std::string> KernelConsoles(const std::string& cmdline) {
   return names;
 }
 
-// "LCK..ttyUSB0"; a node below /dev/pts gives "LCK..pts_3", as the lock library spells it.
-std::string LockFileFor(const std::string& path, const PortDiscoveryRoots& roots) {
-  std::string node = RealPath(path);
-  node = node.compare(0, 5, "/dev/") == 0 ? node.substr(5) : Basename(node);
-  std::replace(node.begin(), node.end(), '/', '_');
-  return roots.lock + "/LCK.." + node;
+// The name a lock file gives a node: "ttyUSB0" for /dev/ttyUSB0, "pts_3" for /dev/pts/3 and
+// "serial_by-id_usb-..." for a link below /dev/serial/by-id, as the lock library spells them.
+std::string LockName(const std::string& node, const PortDiscoveryRoots& roots) {
+  std::string name = Basename(node);
+  for (const std::string& dev : {roots.dev + "/", std::string("/dev/")})
+    if (node.size() > dev.size() && node.compare(0, dev.size(), dev) == 0) {
+      name = node.substr(dev.size());
+      break;
+    }
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
 }
 
-// The PID in a lock file (ASCII, as every current program writes it); 0 when unreadable.
-int LockPid(const std::string& file) {
-  std::string text;
-  if (!ReadFileBytes(file, text)) return 0;
-  const long pid = std::strtol(text.c_str(), nullptr, 10);
-  return pid > 0 && pid <= INT_MAX ? static_cast<int>(pid) : 0;
+// Ours is taken under the node itself; other programs may have taken theirs under the link name
+// the user gave them too.
+std::string LockFolder(const PortDiscoveryRoots& roots) {
+  return roots.lock.empty() || roots.lock.back() != '/' ? roots.lock + "/" : roots.lock;
+}
+
+std::string OwnLockFile(const std::string& path, const PortDiscoveryRoots& roots) {
+  return LockFolder(roots) + "LCK.." + LockName(RealPath(path), roots);
+}
+
+std::vector<std::string> LockFilesFor(const std::string& path, const PortDiscoveryRoots& roots) {
+  std::vector<std::string> files{OwnLockFile(path, roots)};
+  const std::string chosen = LockFolder(roots) + "LCK.." + LockName(path, roots);
+  if (chosen != files.front()) files.push_back(chosen);
+  return files;
+}
+
+// What a lock file says: no lock, the PID in it (0 when it names none), or why it cannot be judged.
+struct LockRead {
+  bool exists = false;
+  int pid = 0;
+  std::string problem;
+};
+
+// The folder is writable by everyone: whatever lies there is read without following a link,
+// without waiting on a FIFO and never beyond a PID's few bytes.
+LockRead ReadLock(const std::string& file) {
+  LockRead lock;
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT) return lock;
+    lock.exists = true;
+    lock.problem = error == ELOOP ? "ein symbolischer Link" : "nicht lesbar: " + ErrnoText(error);
+    return lock;
+  }
+  lock.exists = true;
+  struct stat st {};
+  char text[MaxLockFileBytes + 1];
+  ssize_t n = -1;
+  if (fstat(fd, &st) != 0)
+    lock.problem = "nicht lesbar: " + ErrnoText(errno);
+  else if (!S_ISREG(st.st_mode))
+    lock.problem = "keine gewöhnliche Datei";
+  else if (st.st_size > static_cast<off_t>(MaxLockFileBytes) ||
+           (n = read(fd, text, sizeof text)) > static_cast<ssize_t>(MaxLockFileBytes))
+    lock.problem = "größer als " + std::to_string(MaxLockFileBytes) + " Bytes";
+  else if (n < 0)
+    lock.problem = "nicht lesbar: " + ErrnoText(errno);
+  close(fd);
+  if (!lock.problem.empty() || n <= 0) return lock;
+  // ASCII, as every current program writes it.
+  const long pid = std::strtol(std::string(text, static_cast<size_t>(n)).c_str(), nullptr, 10);
+  lock.pid = pid > 0 && pid <= INT_MAX ? static_cast<int>(pid) : 0;
+  return lock;
 }
 
 bool Alive(int pid) { return kill(pid, 0) == 0 || errno == EPERM; }
@@ -89,6 +154,42 @@ std::string RealPath(const std::string& path) {
 std::string Basename(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string NotSerialPortText(const std::string& path) {
+  return path + " ist keine serielle Schnittstelle";
+}
+
+bool IsPtySlave(unsigned long long rdev) {
+  const unsigned major = ::major(rdev);
+  return major >= PtySlaveMajorFirst && major <= PtySlaveMajorLast;
+}
+
+int PtySlaveIndex(unsigned long long rdev) {
+  return IsPtySlave(rdev)
+             ? static_cast<int>((::major(rdev) - PtySlaveMajorFirst) * 256 + ::minor(rdev))
+             : -1;
+}
+
+std::optional<PortRefusal> TerminalRefusal(const std::string& path,
+                                           const PortDiscoveryRoots& roots) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;  // opening it tells why
+  auto refuse = [&] { return PortRefusal{ENOTTY, NotSerialPortText(path)}; };
+  if (!S_ISCHR(st.st_mode)) return refuse();
+  if (IsPtySlave(st.st_rdev)) return std::nullopt;  // devpts terminals have no sysfs entry
+  if (::major(st.st_rdev) == TtyAuxMajor && ::minor(st.st_rdev) == TtyAuxPtmxMinor) return refuse();
+  // Any other device is asked in sysfs before it is opened: opening some (a watchdog) acts.
+  // The device number is the machine's own: a tree that stands in for sysfs (tests) may not know
+  // it, the machine's sysfs does.
+  struct stat dir {};
+  std::string devices = roots.sysfs + "/dev/char";
+  if (stat(devices.c_str(), &dir) != 0) devices = "/sys/dev/char";
+  if (stat(devices.c_str(), &dir) != 0) return std::nullopt;  // no sysfs: the open checks
+  const std::string entry = devices + "/" + std::to_string(::major(st.st_rdev)) + ":" +
+                            std::to_string(::minor(st.st_rdev));
+  if (Basename(RealPath(entry + "/subsystem")) != "tty") return refuse();
+  return std::nullopt;
 }
 
 std::optional<PortRefusal> ConsoleRefusal(const std::string& path, const PortDiscoveryRoots& roots,
@@ -125,28 +226,38 @@ std::optional<PortRefusal> ConsoleRefusal(const std::string& path, const PortDis
   return std::nullopt;
 }
 
-std::string UucpLockHolder(const std::string& path, const PortDiscoveryRoots& roots) {
-  const std::string file = LockFileFor(path, roots);
-  if (access(file.c_str(), F_OK) != 0) return {};
-  const int pid = LockPid(file);
-  if (pid == getpid()) return {};  // our own; the descriptor lock decides between our ports
-  if (pid > 0 && Alive(pid)) return ProgramOf(pid, roots.proc);
-  unlink(file.c_str());  // stale: its process is gone (or it names none)
-  return {};
+std::optional<PortRefusal> UucpLockRefusal(const std::string& path,
+                                           const PortDiscoveryRoots& roots) {
+  for (const std::string& file : LockFilesFor(path, roots)) {
+    const LockRead lock = ReadLock(file);
+    if (!lock.exists || lock.pid == getpid()) continue;  // ours: the flock decides between ports
+    if (!lock.problem.empty())
+      return PortRefusal{EBUSY, path + ": die Sperrdatei " + file + " ist " + lock.problem +
+                                    " und kann nicht beurteilt werden; die Schnittstelle wird "
+                                    "nicht geöffnet. Ein Administrator kann die Sperrdatei "
+                                    "entfernen, wenn kein Programm die Schnittstelle benutzt."};
+    if (lock.pid > 0 && Alive(lock.pid))
+      return PortRefusal{EBUSY, path + ": " + SystemErrorText(EBUSY) +
+                                    ". Die Schnittstelle wird von einem anderen Programm "
+                                    "benutzt: " +
+                                    ProgramOf(lock.pid, roots.proc) + ", Sperrdatei " + file + "."};
+    unlink(file.c_str());  // stale: its process is gone (or it names none)
+  }
+  return std::nullopt;
 }
 
 bool TakeUucpLock(const std::string& path, const PortDiscoveryRoots& roots, std::string& lockFile,
-                  std::string& holder) {
+                  std::optional<PortRefusal>& refusal) {
   lockFile.clear();
-  holder = UucpLockHolder(path, roots);
-  if (!holder.empty()) return false;
-  const std::string file = LockFileFor(path, roots);
-  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  refusal = UucpLockRefusal(path, roots);
+  if (refusal) return false;
+  const std::string file = OwnLockFile(path, roots);
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (errno != EEXIST) return true;  // no lock folder we may write: go without
     // Another program came in between.
-    holder = UucpLockHolder(path, roots);
-    return holder.empty();
+    refusal = UucpLockRefusal(path, roots);
+    return !refusal;
   }
   char text[16];
   const int n = std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(getpid()));

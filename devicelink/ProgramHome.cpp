@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "SafeFile.h"
+
 namespace varnex {
 
 namespace fs = std::filesystem;
@@ -35,8 +37,14 @@ bool FillFolder(const std::string& from, const std::string& to, std::string* err
     const fs::path target = fs::path(to) / fs::relative(it->path(), from);
     if (it->is_directory()) {
       fs::create_directories(target, ec);
-    } else if (!fs::exists(target)) {
-      fs::copy_file(it->path(), target, ec);
+    } else if (std::error_code missing; !fs::exists(fs::symlink_status(target, missing))) {
+      // Whole or not at all: a copy cut short would pass for the data file at the next start.
+      std::string bytes, why;
+      if (!ReadFileBytes(it->path().string(), bytes, &why) ||
+          !WriteFileAtomic(target.string(), bytes, &why)) {
+        if (errorText) *errorText = why;
+        return false;
+      }
     }
     if (ec) {
       if (errorText) *errorText = target.string() + ": " + ec.message();

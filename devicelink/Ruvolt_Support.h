@@ -13,6 +13,7 @@
 #include "DeviceConfig.h"
 #include "Host.h"
 #include "LogLines.h"
+#include "SafeFile.h"
 
 namespace varnex {
 
@@ -131,7 +132,8 @@ class TRuvolt {
   static int CountActive(const uint8_t* list) { return varnex::CountActive(list); }
   std::string FormatNumber(TConstPhoneNumber number) const { return Config.FormatNumber(number); }
   // Writes Config as a 3001-byte file, whole or not at all; true when the file holds it.
-  bool SaveConfig(const std::string& path, std::string* errorText = nullptr);
+  bool SaveConfig(const std::string& path, std::string* errorText = nullptr,
+                  FilePrivacy privacy = FilePrivacy::Usual);
   // Takes a 3001-byte file into Config and remembers its path in ConfigFileName. A file that is
   // missing, unreadable or of another length is refused (errorText says why) and Config and
   // ConfigFileName stay as they were.

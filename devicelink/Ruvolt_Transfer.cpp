@@ -1,9 +1,7 @@
 // The long device operations of TRuvolt: configuration read and write, firmware update, voice
 // flash upload, and the configuration file.
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -24,38 +22,6 @@ using Clock = std::chrono::steady_clock;
 
 const char* NotConnected = "Varnex not connected.";
 const char* SerialTimeout = "Timeout on serial interface !";
-
-struct FileRead {
-  bool opened = false;
-  bool readFailed = false;
-  int error = 0;
-  std::string bytes;
-};
-
-// Reads a whole file, keeping the system's error code of a failed open or read apart.
-FileRead ReadWholeFile(const std::string& path) {
-  FileRead result;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    result.error = errno;
-    return result;
-  }
-  result.opened = true;
-  char buffer[65536];
-  for (;;) {
-    const size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    result.bytes.append(buffer, n);
-    if (n < sizeof buffer) {
-      if (std::ferror(f)) {
-        result.readFailed = true;
-        result.error = errno;
-      }
-      break;
-    }
-  }
-  std::fclose(f);
-  return result;
-}
 
 size_t BlockCount(size_t bytes) {
   return (bytes + TransferBlockSize - 1) / TransferBlockSize;
@@ -277,12 +243,12 @@ bool TRuvolt::WriteConfiguration(IProgress& progress, ILogLines& lines,
 bool TRuvolt::UpdateFirmware(const std::string& fileName, ILogLines& lines,
                              const std::string& logFolder, IProgress& progress) {
   auto run = [&]() -> bool {
-    const FileRead file = ReadWholeFile(fileName);
+    const FileContents file = ReadWholeFile(fileName);
     if (!file.opened) {
       lines.Add(fileName + " could not opened (" + std::to_string(file.error) + ") ! ");
       return false;
     }
-    if (file.readFailed) {
+    if (!file.ok) {
       MessageBox("Unexpected Error: File '" + fileName + "' could not be opened (" +
                      std::to_string(file.error) + ") !",
                  "Varnex - Error", MsgIcon::Error);
@@ -370,8 +336,8 @@ bool TRuvolt::WriteFlash(const std::string& fileName, ILogLines& lines,
       return false;
     }
     // Read before the prepare: an unreadable file must not leave the flash erased.
-    const FileRead file = ReadWholeFile(fileName);
-    if (!file.opened || file.readFailed) {
+    const FileContents file = ReadWholeFile(fileName);
+    if (!file.ok) {
       lines.Add(fileName + " could not be read (" + ErrnoText(file.error) + ") !");
       return false;
     }
@@ -460,9 +426,9 @@ bool TRuvolt::WriteFlash(const std::string& fileName, ILogLines& lines,
   return ok;
 }
 
-bool TRuvolt::SaveConfig(const std::string& path, std::string* errorText) {
+bool TRuvolt::SaveConfig(const std::string& path, std::string* errorText, FilePrivacy privacy) {
   const std::string_view bytes(reinterpret_cast<const char*>(Config.Data()), ConfigSize);
-  return WriteFileAtomic(path, bytes, errorText);
+  return WriteFileAtomic(path, bytes, errorText, privacy);
 }
 
 bool TRuvolt::LoadConfig(const std::string& path, std::string* errorText) {

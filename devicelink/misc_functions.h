@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "SafeFile.h"  // the file helpers that lived here
+
 namespace varnex {
 
 // Waits the given milliseconds while letting the window system process messages. Sleeps in
@@ -18,10 +20,6 @@ uint32_t GetTickCount();
 // $XDG_CACHE_HOME/varnex, by default ~/.cache/varnex (mode 0700, with trailing "/"). Empty when
 // it cannot be made; errorText then says why, in German for the user's box.
 std::string GetTempDir(std::string* errorText = nullptr);
-
-// True when a file can be made in the folder (tried with a probe file that is removed again);
-// otherwise errorText says why.
-bool CanWriteInFolder(const std::string& folder, std::string* errorText = nullptr);
 
 // Collapses runs of blanks into one blank.
 std::string RemoveDoubleSpaces(std::string_view text);
@@ -38,31 +36,6 @@ int HexDigitValue(char c);
 
 // The older programs asked for the Windows NT family; on Linux there is none.
 bool IsWinNT();
-
-// Writes the file whole or not at all: a temporary file in the same folder, flushed, then
-// renamed over the target. On failure the old file is untouched and errorText says why.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes,
-                     std::string* errorText = nullptr);
-
-// Serialises read-modify-write of a file between programs: an exclusive flock of file + ".lock",
-// held while the object lives.
-class FileLock {
- public:
-  explicit FileLock(const std::string& file);
-  ~FileLock();
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
-// Reads a whole file; false when it cannot be read.
-// Whether WriteFileAtomic could replace `path` now: its folder takes a new file and the path is
-// no folder. Leaves nothing behind. errorText: the path and the system's reason.
-bool CanWriteFile(const std::string& path, std::string* errorText = nullptr);
-
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText = nullptr);
 
 // The system's text for an errno value.
 std::string ErrnoText(int error);

@@ -1,7 +1,5 @@
-// The helpers that reach the system, for Linux: tick count, the per-user cache folder, files.
-#include <fcntl.h>
+// The helpers that reach the system, for Linux: tick count, the per-user cache folder.
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,114 +67,8 @@ std::string GetTempDir(std::string* errorText) {
   return base + "/";
 }
 
-namespace {
-
-// Creates and removes a file named after `pattern` (ending in XXXXXX); the errno, or 0.
-int ProbeCreate(std::string pattern) {
-  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  close(fd);
-  unlink(pattern.c_str());
-  return 0;
-}
-
-}  // namespace
-
-bool CanWriteInFolder(const std::string& folder, std::string* errorText) {
-  const int error = ProbeCreate(folder + (folder.empty() || folder.back() == '/' ? "" : "/") +
-                                ".write-test-XXXXXX");
-  if (error != 0 && errorText) *errorText = ErrnoText(error);
-  return error == 0;
-}
-
 bool IsWinNT() {
   return false;
-}
-
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* errorText) {
-  auto fail = [&](const std::string& what, int error) {
-    if (errorText) *errorText = what + ": " + ErrnoText(error);
-    return false;
-  };
-  std::string tmp = path + ".XXXXXX";
-  int fd = mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(path, errno);
-  // mkostemp makes 0600; a saved file should carry the user's usual permissions.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      close(fd);
-      unlink(tmp.c_str());
-      return fail(path, e);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0) {
-    int e = errno;
-    close(fd);
-    unlink(tmp.c_str());
-    return fail(path, e);
-  }
-  if (close(fd) != 0) {
-    int e = errno;
-    unlink(tmp.c_str());
-    return fail(path, e);
-  }
-  if (rename(tmp.c_str(), path.c_str()) != 0) {
-    int e = errno;
-    unlink(tmp.c_str());
-    return fail(path, e);
-  }
-  return true;
-}
-
-FileLock::FileLock(const std::string& file)
-    : fd_(open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-  if (fd_ >= 0) flock(fd_, LOCK_EX);
-}
-
-FileLock::~FileLock() {
-  if (fd_ >= 0) close(fd_);
-}
-
-bool CanWriteFile(const std::string& path, std::string* errorText) {
-  auto fail = [&](int error) {
-    if (errorText) *errorText = path + ": " + ErrnoText(error);
-    return false;
-  };
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(EISDIR);
-  const int error = ProbeCreate(path + ".XXXXXX");
-  return error == 0 || fail(error);
-}
-
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errorText) *errorText = path + ": " + ErrnoText(errno);
-    return false;
-  }
-  bytes.clear();
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errorText) *errorText = path + ": " + ErrnoText(errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  return true;
 }
 
 }  // namespace varnex

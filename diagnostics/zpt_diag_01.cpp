@@ -161,7 +161,7 @@ void TZptDiagMainForm::PortsChanged() {
   // A search or query is between its own scan and its use of the list; the next change or
   // search brings the list up to date.
   if (busy_) return;
-  link_.Port.EnumeratePorts();
+  link_.Port.ListPorts();
   FillPortItems();
 }
 

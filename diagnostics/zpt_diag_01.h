@@ -61,7 +61,7 @@ class TZptDiagMainForm : public QWidget {
   void ComboBox1Change();
   void Timer1Timer();
   void Button8Click();  // version query
-  void PortsChanged();  // a device node came or went: rescan, refill the list
+  void PortsChanged();  // a device node came or went: refill the list, opening no port
   void SendByte(uint8_t value, const char* line);
 
   // Adds a line to the memo; a text with line breaks becomes several lines.

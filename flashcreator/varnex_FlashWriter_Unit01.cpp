@@ -160,7 +160,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::PortsChanged() {
   if (uploading_) return;  // the upload's own scan is in use
-  link_.Port.EnumeratePorts();
+  link_.Port.ListPorts();
   ShowPortNodes(ComboBox1, link_.Port);
 }
 

@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +31,7 @@ PtyServer::~PtyServer() {
 }
 
 void PtyServer::CloseAll() {
-  for (int* fd : {&master_, &slave_, &wakeRead_, &wakeWrite_}) {
+  for (int* fd : {&master_, &slave_, &wakeRead_, &wakeWrite_, &watch_}) {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
@@ -53,6 +57,15 @@ bool PtyServer::Start(std::string* errorText) {
     cfmakeraw(&tio);
     cfsetspeed(&tio, B9600);
     tcsetattr(slave_, TCSANOW, &tio);
+  }
+  // A client that goes away without Close (killed, crashed) leaves the terminal exclusive, and
+  // then only root gets in. The simulator sees every client's close and frees it. Without
+  // inotify it runs on, as before.
+  watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch_ >= 0 &&
+      inotify_add_watch(watch_, name, IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+    close(watch_);
+    watch_ = -1;
   }
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return fail("pipe");
@@ -106,6 +119,32 @@ void PtyServer::ReadInput(std::vector<Timed>& input) {
     const auto now = Clock::now();
     for (ssize_t i = 0; i < n; ++i) input.push_back({now, buffer[i]});
   }
+}
+
+void PtyServer::CountClients() {
+  alignas(inotify_event) char buffer[4096];
+  bool lost = false;
+  for (;;) {
+    const ssize_t n = read(watch_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->mask & IN_OPEN) ++clients_;
+      if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) clients_ = std::max(0, clients_ - 1);
+      if (event->mask & IN_Q_OVERFLOW) lost = true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  // Events were lost: our clients hold the descriptor lock while they talk, so a free lock
+  // means nobody of ours is there.
+  if (lost) {
+    clients_ = 1;
+    if (flock(slave_, LOCK_EX | LOCK_NB) == 0) {
+      flock(slave_, LOCK_UN);
+      clients_ = 0;
+    }
+  }
+  if (clients_ == 0) ioctl(slave_, TIOCNXCL);
 }
 
 void PtyServer::Run() {
@@ -195,8 +234,9 @@ void PtyServer::Run() {
       timeout.tv_nsec = static_cast<long>(ns % 1000000000);
       timeoutPtr = &timeout;
     }
-    pollfd fds[2] = {{master_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    if (ppoll(fds, 2, timeoutPtr, nullptr) < 0 && errno != EINTR) break;
+    pollfd fds[3] = {{master_, POLLIN, 0}, {wakeRead_, POLLIN, 0}, {watch_, POLLIN, 0}};
+    if (ppoll(fds, watch_ >= 0 ? 3 : 2, timeoutPtr, nullptr) < 0 && errno != EINTR) break;
+    if (watch_ >= 0 && (fds[2].revents & POLLIN)) CountClients();
     if (fds[1].revents & POLLIN) {
       char drain[16];
       while (read(wakeRead_, drain, sizeof drain) > 0) {

@@ -59,6 +59,7 @@ class PtyServer {
 
   void ReadInput(std::vector<Timed>& input);
   void CloseAll();
+  void CountClients();
 
   SimDevice device_;
   bool paced_;
@@ -67,6 +68,8 @@ class PtyServer {
   int slave_ = -1;  // kept open so that the PC closing its side never hangs the terminal up
   int wakeRead_ = -1;
   int wakeWrite_ = -1;
+  int watch_ = -1;   // opens and closes of the terminal by anyone else (inotify)
+  int clients_ = 0;  // descriptions of the terminal other programs hold open
   std::string terminalPath_;
   std::thread thread_;
   volatile bool stop_ = false;

@@ -1,9 +1,13 @@
 // varnexctl read, write, firmware, flash and show against the simulated device.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <filesystem>
 
+#include "ProgramHome.h"
 #include "TransferRig.h"
 
 using namespace varnex;
@@ -145,8 +149,10 @@ TEST(CliTransfer, RefusalsComeBeforeTheDeviceIsWoken) {
        "varnexctl flash: " + dir.File("empty.bin") +
            " is no voice flash image (0 bytes, shorter than the 65536-byte header); nothing was "
            "sent !\n"},
-      {"read " + noFolder, "varnexctl read: cannot save " + noFolder + ": No such file or directory\n"},
-      {"read " + dir.Path(), "varnexctl read: cannot save " + dir.Path() + ": Is a directory\n"},
+      {"read " + noFolder,
+       "varnexctl read: cannot save " + noFolder + ": No such file or directory\n"},
+      {"read " + dir.Path(), "varnexctl read: cannot save " + dir.Path() +
+                                 " ist keine gewöhnliche Datei; nichts geschrieben\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -223,4 +229,83 @@ TEST(CliTransfer, SimulatorRefusesFaultsWithoutATransferAndBadConfigFiles) {
     EXPECT_EQ(run.status, 2);
     EXPECT_FALSE(run.err.empty());
   }
+}
+
+// Output names that are no regular file (a device node, a FIFO) are refused by every command
+// that saves, before the device is woken, and stay what they were.
+TEST(CliTransfer, TargetsThatAreNoRegularFileAreRefusedAndKept) {
+  TempDir dir;
+  const std::string config = dir.File("haus.vnx");
+  ASSERT_TRUE(WriteFileAtomic(config, std::string(3001, '\0')));
+  std::vector<std::string> targets{dir.File("fifo")};
+  ASSERT_EQ(mkfifo(targets[0].c_str(), 0666), 0);
+  if (mknod(dir.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    targets.push_back(dir.File("null"));
+  const std::string ini = ProgramPath(DefaultLanguageIni);
+  SimFixture sim;
+  // One event in the history, for "history --get".
+  const std::string home = dir.File("home/");
+  auto ctl = [&](const std::string& args) {
+    return RunCommand("VARNEX_HOME=" + home + " XDG_STATE_HOME=" + home + " " +
+                      ProgramPath("varnexctl") + " --device " + sim.Server().TerminalPath() + " " +
+                      args);
+  };
+  std::filesystem::create_directories(home);
+  const auto read = ctl("read " + dir.File("read.vnx") + " --log-dir " + dir.Path());
+  ASSERT_EQ(read.status, 0) << read.err;
+  const int wakes = sim.Device([](sim::SimDevice& d) { return d.EnqCount(); });
+  for (const std::string& target : targets) {
+    struct stat before {};
+    ASSERT_EQ(lstat(target.c_str(), &before), 0);
+    for (const std::string& args :
+         {"read " + target + " --log-dir " + dir.Path(), "new --force -o " + target,
+          "set " + config + " msn=123 -o " + target,
+          "report " + config + " --ini " + ini + " -o " + target, "history --get 1 " + target}) {
+      SCOPED_TRACE(args);
+      const auto run = ctl(args);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_TRUE(Contains(run.err, target + " ist keine gewöhnliche Datei; nichts geschrieben"))
+          << run.err;
+    }
+    struct stat after {};
+    ASSERT_EQ(lstat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode) << target;
+    EXPECT_EQ(after.st_rdev, before.st_rdev) << target;
+  }
+  EXPECT_EQ(sim.Device([](sim::SimDevice& d) { return d.EnqCount(); }), wakes)
+      << "the device was woken for a file that cannot be saved";
+}
+
+// A configuration reached through a link (a dotfiles folder, say) is saved into the link's
+// target; the link stays and the file stays private.
+TEST(CliTransfer, ALinkedConfigurationIsWrittenThrough) {
+  TempDir dir;
+  const std::string real = dir.File("real.vnx"), link = dir.File("link.vnx");
+  ASSERT_TRUE(WriteFileAtomic(real, std::string(3001, '\0')));
+  ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+  std::filesystem::create_symlink(real, link);
+  const auto run = RunCommand(ProgramPath("varnexctl") + " set " + link + " msn=4711");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  const auto get = RunCommand(ProgramPath("varnexctl") + " get " + real + " msn");
+  EXPECT_EQ(get.out, "4711\n");
+  struct stat st {};
+  ASSERT_EQ(stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// A file given as the device is no serial port: refused before a byte is written into it.
+TEST(CliTransfer, ARegularFileAsTheDeviceIsLeftUnchanged) {
+  TempDir dir;
+  const std::string box = dir.File("box.vnx");
+  const std::string content(3001, 'k');
+  ASSERT_TRUE(WriteFileAtomic(box, content));
+  const auto run = RunCommand("VARNEX_HOME=" + dir.Path() + " XDG_STATE_HOME=" + dir.Path() + " " +
+                              ProgramPath("varnexctl") + " --device " + box + " version");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.err, box + " ist keine serielle Schnittstelle")) << run.err;
+  EXPECT_FALSE(Contains(run.err, "belegt")) << run.err;
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(box, bytes));
+  EXPECT_EQ(bytes, content);
 }

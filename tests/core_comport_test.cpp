@@ -117,19 +117,23 @@ TEST(ComPort, OpenErrorsSayWhatToDo) {
             std::string::npos);
 }
 
-TEST(ComPort, NotATerminalIsRefusedButStaysOpen) {
+// A file is no port: refused before anything is written into it, without a box.
+TEST(ComPort, NotATerminalIsRefusedBeforeAByteIsWritten) {
   TempDir dir;
   PortMap map(dir.File("ports.conf"));
   const std::string file = dir.File("plain");
   ASSERT_TRUE(WriteFileAtomic(file, "x"));
   ASSERT_TRUE(map.Put(3, "plain", file, ""));
   ScriptedPrompter prompter(GTestFailure());
-  prompter.ExpectContaining("Could not GetCommState (").ExpectContaining("Could not SetCommState (");
   ScopedHost host(&prompter, nullptr);
   TComPort port;
   port.SetPortMap(&map);
   port.PortNumber = 3;
   EXPECT_FALSE(port.Open());
-  EXPECT_TRUE(port.IsOpen());
-  EXPECT_EQ(port.StatusText, "Succesfully opened handle to COM3.");
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(port.StatusText, "Error while opening handle to COM3.");
+  EXPECT_EQ(port.ErrorDetail, file + " ist keine serielle Schnittstelle");
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(file, bytes));
+  EXPECT_EQ(bytes, "x");
 }

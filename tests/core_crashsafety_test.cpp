@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <thread>
@@ -159,5 +160,11 @@ TEST(CrashSafety, AKilledWriterLeavesTheOldOrTheWholeNewFile) {
       replaced += old ? 0 : 1;
     }
     EXPECT_GT(replaced, 0) << "no save completed before a kill: nothing was tested";
+    // Whatever a kill left, the next save of the file leaves the folder holding the file alone.
+    ASSERT_TRUE(w.save(path, 0));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"saved"});
   }
 }

@@ -3,6 +3,8 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -345,7 +347,8 @@ TEST(Discovery, PortsThatCannotBeOpenedAreLeftOutWithTheReason) {
       {"", EIO, "kein UART"},
       {"COM3", ENOENT, "nicht eingesteckt"},
       {"COM2", EBUSY, "anderen Programm"},
-      {"COM4", EBUSY, "sleep (PID " + std::to_string(sleeper.Pid()) + ")"},
+      // A node that is no terminal is no port, whoever holds it open.
+      {"COM4", ENOTTY, sys.Dev() + "/ttyUSB1 ist keine serielle Schnittstelle"},
       {"COM9", EBUSY, "sleep (PID " + std::to_string(shell.Pid()) + ")"},
   };
   for (size_t i = 0; i < std::size(expected); ++i) {
@@ -591,3 +594,70 @@ TEST(Discovery, APortTheUserMayNotOpenNamesTheGroup) {
 }
 
 }  // namespace
+
+// A change under /dev refreshes the lists from sysfs alone: no port is opened (that would move
+// DTR and RTS on a real adapter), and a port in use is listed all the same.
+TEST(Discovery, ListingPortsOpensNone) {
+  FakeSystem sys;
+  sys.AddUart("ttyS0");
+  const std::string uart = sys.Node("ttyS0");
+  sys.AddUart("ttyS1", "0");  // no UART behind it: never listed
+  sys.Node("ttyS1");
+  sys.AddUsb("ttyUSB0", "ftdi_sio", "0403", "6001", "A1");
+  const std::string usb = sys.Node("ttyUSB0");
+  const std::string sim = sys.MapOnly(7, "simulated device");
+  ProbeAll settings(std::nullopt);
+  Holder shell(sim, true);
+  TComPort port;
+  sys.Attach(port);
+
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  for (const std::string& node : {uart, usb, sim})
+    ASSERT_GE(inotify_add_watch(watch, fs::canonical(node).c_str(), IN_OPEN), 0);
+  auto opens = [watch] {
+    alignas(inotify_event) char buffer[4096];
+    int count = 0;
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+      for (ssize_t at = 0; at < n; ++count)
+        at += static_cast<ssize_t>(sizeof(inotify_event) +
+                                   reinterpret_cast<inotify_event*>(buffer + at)->len);
+    return count;
+  };
+
+  port.ListPorts();
+  EXPECT_EQ(opens(), 0);
+  EXPECT_EQ(port.PortList, (std::vector<std::string>{"COM1", "COM2", "COM7"}));
+  EXPECT_EQ(port.FirstVirtualPort, "COM2");
+  EXPECT_EQ(port.NodeOf("COM2"), sys.Dev() + "/ttyUSB0, ftdi_sio USB serial");
+  // The explicit scan probes, and finds the terminal someone types into.
+  port.EnumeratePorts();
+  EXPECT_GT(opens(), 0);
+  EXPECT_EQ(port.PortList, (std::vector<std::string>{"COM1", "COM2"}));
+  close(watch);
+}
+
+// Two of our programs scanning at once: each one's probe holds the port for a moment, and
+// neither may take the other's probe for a user of the port.
+TEST(Discovery, ASiblingsProbeIsNoUserOfThePort) {
+  FakeSystem sys;
+  const std::string node = sys.MapOnly(4, "simulated device");
+  ProbeAll settings(std::nullopt);
+  TComPort port;
+  sys.Attach(port);
+  const int probe = open(node.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  ASSERT_EQ(flock(probe, LOCK_SH | LOCK_NB), 0);
+  port.EnumeratePorts();
+  close(probe);
+  EXPECT_EQ(port.PortList, std::vector<std::string>{"COM4"});
+
+  // The /proc snapshot of a scan saw a program on the port that has gone since.
+  std::optional<PortUsers> seen;
+  {
+    Holder brief(node, false);
+    seen = PortUsers::Gather();
+    ASSERT_NE(seen->HoldersOf(node), "");
+  }
+  EXPECT_FALSE(UseRefusal(node, sys.Roots(), seen).has_value());
+}

@@ -1,13 +1,19 @@
 // Who else may be on a port: other programs, lock files, another user after us.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "LogLines.h"
 #include "TestPaths.h"
@@ -145,4 +151,181 @@ TEST(PortGuard, UucpLockFiles) {
     EXPECT_TRUE(l.port.Open()) << "no lock folder to write: the port goes without a lock";
     l.port.Close();
   }
+}
+
+namespace {
+
+// Opens the port as a fresh program would, through a map of its own (an ordinary user cannot
+// read the test's map file); "" when it opened, else the reason and how long the refusal took.
+std::string OpenReport(const std::string& node, const std::string& lockFolder, int maxMs) {
+  PortMap memory("");
+  memory.Put(5, "line", node, "test line");
+  TComPort port;
+  port.SetPortMap(&memory);
+  port.PortNumber = 5;
+  port.DiscoveryRoots.lock = lockFolder;
+  const auto start = std::chrono::steady_clock::now();
+  const bool opened = port.Open();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+  port.Close();
+  if (opened) return "";
+  return port.ErrorDetail + (ms > maxMs ? " (took " + std::to_string(ms) + " ms)" : "");
+}
+
+}  // namespace
+
+// /run/lock is writable by everyone: whatever a user puts there under a port's name must neither
+// hang nor crash a program. What cannot be judged is refused at once and named for an
+// administrator; the file stays.
+TEST(PortGuard, LockFilesThatCannotBeJudgedAreRefusedAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0666), 0); },
+       "keine gewöhnliche Datei"},
+      {"link to /dev/zero",
+       [](const std::string& f) { std::filesystem::create_symlink("/dev/zero", f); },
+       "ein symbolischer Link"},
+      {"1 GB file",
+       [](const std::string& f) {
+         const int fd = open(f.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(ftruncate(fd, off_t{1} << 30), 0);
+         close(fd);
+       },
+       "größer als 64 Bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LockedLine l;
+    ASSERT_EQ(chmod(l.locks.Path().c_str(), 0777), 0);
+    // An ordinary user's own terminal: the refusal must come from the lock, not the rights.
+    ASSERT_EQ(
+        chown(l.line.Path().c_str(), geteuid() == 0 ? 65534 : geteuid(), static_cast<gid_t>(-1)),
+        0);
+    c.make(l.LockFile());
+    const std::string expected = l.line.Path() + ": die Sperrdatei " + l.LockFile() + " ist " +
+                                 c.why + " und kann nicht beurteilt werden";
+    for (const bool ordinary : {false, true}) {
+      const std::string report =
+          ordinary ? AsUnprivileged([&] { return OpenReport(l.line.Path(), l.locks.Path(), 100); })
+                   : OpenReport(l.line.Path(), l.locks.Path(), 100);
+      EXPECT_EQ(report.rfind(expected, 0), 0u) << (ordinary ? "as nobody: " : "") << report;
+      EXPECT_EQ(report.find("took"), std::string::npos) << report;
+    }
+    struct stat st {};
+    EXPECT_EQ(lstat(l.LockFile().c_str(), &st), 0)
+        << "a lock we cannot judge is not ours to remove";
+  }
+}
+
+// Other programs lock a port under the name they were given, such as its by-id link; ours is
+// taken under the node's own name.
+TEST(PortGuard, ALockUnderTheLinkNameIsSeen) {
+  RawLine line;
+  TempDir dev, locks;
+  const std::string byId = dev.File("serial/by-id/usb-FTDI_Varnex-if00-port0");
+  std::filesystem::create_directories(dev.File("serial/by-id"));
+  std::filesystem::create_symlink(line.Path(), byId);
+  PortMap memory("");
+  ASSERT_TRUE(memory.Put(5, "usb-FTDI_Varnex-if00-port0", byId, "adapter"));
+  TComPort port;
+  port.SetPortMap(&memory);
+  port.PortNumber = 5;
+  port.DiscoveryRoots.dev = dev.Path().substr(0, dev.Path().size() - 1);
+  port.DiscoveryRoots.lock = locks.Path();
+  const std::string theirs = locks.File("LCK..serial_by-id_usb-FTDI_Varnex-if00-port0");
+  {
+    Holder other("/dev/null", false);
+    char text[16];
+    std::snprintf(text, sizeof text, "%10d\n", other.Pid());
+    ASSERT_TRUE(WriteFileAtomic(theirs, text));
+    EXPECT_FALSE(port.Open());
+    EXPECT_NE(port.ErrorDetail.find("sleep (PID " + std::to_string(other.Pid()) + "), Sperrdatei " +
+                                    theirs),
+              std::string::npos)
+        << port.ErrorDetail;
+  }
+  ASSERT_TRUE(port.Open()) << "its program is gone: " << port.ErrorDetail;
+  EXPECT_FALSE(std::filesystem::exists(theirs)) << "a stale lock is removed";
+  std::string node = line.Path().substr(5);
+  std::replace(node.begin(), node.end(), '/', '_');
+  EXPECT_TRUE(std::filesystem::exists(locks.File("LCK.." + node)));
+  port.Close();
+}
+
+// A program killed in the middle of a transfer cannot give the terminal free; the simulator,
+// which keeps it open, does, so that the next program of any user gets in.
+TEST(PortGuard, AClientKilledMidTransferLeavesTheSimulatorFree) {
+  SimProcess sim("--paced");
+  const std::string terminal = sim.Path();
+  ASSERT_EQ(terminal.rfind("/dev/pts/", 0), 0u) << terminal;
+  ASSERT_EQ(chown(terminal.c_str(), geteuid() == 0 ? 65534 : geteuid(), static_cast<gid_t>(-1)), 0);
+  TempDir locks;
+  ASSERT_EQ(chmod(locks.Path().c_str(), 0777), 0);
+  PortMap memory("");
+  ASSERT_TRUE(memory.Put(7, "sim", terminal, "Varnex-Simulator (test)"));
+  auto attach = [&](TRuvolt& link) {
+    link.Port.SetPortMap(&memory);
+    link.Port.PortNumber = 7;
+    link.Port.DiscoveryRoots.lock = locks.Path();
+  };
+
+  int connected[2];
+  ASSERT_EQ(pipe(connected), 0);
+  const pid_t client = fork();
+  ASSERT_GE(client, 0);
+  if (client == 0) {
+    TRuvolt link;
+    attach(link);
+    if (link.Connect(false, false) != 1) _exit(1);
+    const char ready = 'c';
+    if (write(connected[1], &ready, 1) != 1) _exit(1);
+    NullProgress progress;
+    LogLines lines;
+    link.ReadConfiguration(progress, lines, locks.Path());  // 3 s at 9600 baud: killed in it
+    _exit(2);
+  }
+  close(connected[1]);
+  char ready = 0;
+  ASSERT_EQ(read(connected[0], &ready, 1), 1) << "the client never connected";
+  close(connected[0]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(kill(client, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(client, &status, 0), client);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the client ended by itself: " << status;
+
+  // The simulator needs a moment to see the client go.
+  bool exclusive = true;
+  for (int i = 0; i < 200 && exclusive; ++i) {
+    const int fd = open(terminal.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int flag = 1;
+    exclusive = fd < 0 || ioctl(fd, TIOCGEXCL, &flag) != 0 || flag != 0;
+    if (fd >= 0) close(fd);
+    if (exclusive) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(exclusive) << "the terminal stayed exclusive";
+  // The device ends the block it was sending (256 bytes, under 300 ms at 9600 baud).
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+
+  const std::string report = AsUnprivileged([&] {
+    TRuvolt link;
+    attach(link);
+    LogLines lines;
+    TVersionInfo version;
+    const bool answered = link.Connect(false, false) == 1 && link.ReadVersionInfo(version, lines);
+    const std::string text =
+        answered ? "version " + std::to_string(version.Major) + "." + std::to_string(version.Minor)
+                 : "failed " + link.Port.ErrorDetail;
+    link.Disconnect();
+    return text;
+  });
+  EXPECT_EQ(report, "version " + std::to_string(sim::SimOptions{}.major) + "." +
+                        std::to_string(sim::SimOptions{}.minor));
 }

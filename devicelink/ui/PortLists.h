@@ -18,7 +18,8 @@ namespace varnex {
 void ShowPortNodes(QComboBox* combo, const TComPort& port);
 
 // Says once, a moment after things settle, that a device node appeared in or vanished from
-// <dev> or <dev>/serial/by-id. Change notices from the kernel, no polling.
+// <dev> or <dev>/serial/by-id. Change notices from the kernel, no polling. Listeners refresh
+// with TComPort::ListPorts, which opens no port.
 class PortWatcher : public QObject {
   Q_OBJECT
 

@@ -154,10 +154,10 @@ bool SelectPort(TComPort& port, QWidget* parent) {
   dialog.move(screen.center() - dialog.rect().center());
   QObject::connect(combo, &QComboBox::editTextChanged, &dialog, update);
 
-  // An adapter plugged in while the dialog is open is offered at once.
+  // An adapter plugged in while the dialog is open is offered at once, without opening a port.
   PortWatcher watcher(port.DiscoveryRoots.dev);
   QObject::connect(&watcher, &PortWatcher::PortsChanged, &dialog, [&] {
-    port.EnumeratePorts();
+    port.ListPorts();
     fill();
   });
 

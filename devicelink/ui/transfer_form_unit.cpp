@@ -367,7 +367,8 @@ bool Ttransfer_form::RunUpdate() {
   // A backup of an earlier update must not pass for this one's when the read fails.
   std::error_code removeError;
   std::filesystem::remove(folder + DeviceBackupName, removeError);
-  const bool programSaved = link_.SaveConfig(folder + ProgramBackupName, &error);
+  const bool programSaved =
+      link_.SaveConfig(folder + ProgramBackupName, &error, FilePrivacy::Private);
   if (!programSaved) lines_->Add(error);
   Reconnect();
 
@@ -375,7 +376,8 @@ bool Ttransfer_form::RunUpdate() {
   const bool read = Guarded([&] { return link_.ReadConfiguration(*progress_, *lines_, folder); },
                             MsgFaultReading, true);
   // Only a configuration that came from the device may stand in its backup.
-  if (read && !link_.SaveConfig(folder + DeviceBackupName, &error)) lines_->Add(error);
+  if (read && !link_.SaveConfig(folder + DeviceBackupName, &error, FilePrivacy::Private))
+    lines_->Add(error);
   RecordHistory(HistoryAction::BackupProgram, before, std::nullopt);
   if (read) RecordHistory(HistoryAction::BackupDevice, link_.Config, std::nullopt);
   lines_->Add("");

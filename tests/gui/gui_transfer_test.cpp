@@ -480,6 +480,10 @@ class GuiTransferTest : public QObject {
 
     QVERIFY(rig.FileRecord("akt_conf.zpt") == ProgramRecord);
     QVERIFY(rig.FileRecord("dv_conf.zpt") == DeviceRecord);
+    // The backups hold the access codes: the user's own.
+    for (const char* backup : {"akt_conf.zpt", "dv_conf.zpt"})
+      QCOMPARE(std::filesystem::status(rig.tmp.File(backup)).permissions(),
+               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     QVERIFY(rig.CommandAfter(0x05, 0x71));
     QVERIFY(rig.Stored() == DeviceRecord);
     QVERIFY(rig.link.Config == ProgramRecord);

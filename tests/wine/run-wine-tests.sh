@@ -98,7 +98,7 @@ out=$(run --port 12 firmware 'Z:'"$work/firmware.bin") || fail "firmware: $out"
 cmp "$work/firmware.bin" "$work/firmware.out" || fail "the device got other firmware: $out"
 pass "firmware"
 
-VARNEX_HOME="$work/home" "$linux/varnexctl" build-flash -o "$work/flash.bin" >/dev/null ||
+env -u VARNEX_HOME "$linux/varnexctl" build-flash -o "$work/flash.bin" >/dev/null ||
   fail "could not build a voice flash image"
 out=$(run --port 12 flash 'Z:'"$work/flash.bin") || fail "flash: $out"
 cmp "$work/flash.bin" "$work/flash.out" || fail "the device got another flash image: $out"
