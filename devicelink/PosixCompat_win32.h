@@ -9,9 +9,10 @@
 #include <io.h>
 #include <time.h>
 
-// Windows handles are not inherited unless asked for; the flag keeps it so for the CRT's.
+// Every open() of the shared files asks for O_CLOEXEC. On Windows that also asks for binary
+// mode, which POSIX files always have: the CRT's default text mode would write "\r\n".
 #ifndef O_CLOEXEC
-#define O_CLOEXEC _O_NOINHERIT
+#define O_CLOEXEC (_O_NOINHERIT | _O_BINARY)
 #endif
 
 inline int fsync(int fd) {

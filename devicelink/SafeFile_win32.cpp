@@ -17,8 +17,7 @@ std::string ErrorOf(const std::string& path, DWORD error) {
 // A file name beside `path` that no other writer picks: the process and a counter.
 std::string SiblingName(const std::string& path, const char* tag) {
   static unsigned counter = 0;
-  return path + "." + tag + std::to_string(GetCurrentProcessId()) + "-" +
-         std::to_string(++counter);
+  return path + "." + tag + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
 }
 
 enum class Kind { Missing, Regular, Other };
@@ -29,7 +28,7 @@ Kind KindOf(const std::string& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Kind::Missing
-                                                                           : Kind::Other;
+                                                                          : Kind::Other;
   }
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return Kind::Other;
   return Kind::Regular;
@@ -60,8 +59,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
   }
   const std::string tmp = SiblingName(path, "tmp");
   const std::wstring wtmp = Widen(tmp);
-  HANDLE h = CreateFileW(wtmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileW(wtmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
   if (h == INVALID_HANDLE_VALUE) return fail(GetLastError());
   size_t done = 0;
   DWORD error = ERROR_SUCCESS;
@@ -76,9 +75,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
   }
   if (error == ERROR_SUCCESS && !FlushFileBuffers(h)) error = GetLastError();
   if (!CloseHandle(h) && error == ERROR_SUCCESS) error = GetLastError();
-  if (error == ERROR_SUCCESS &&
-      !MoveFileExW(wtmp.c_str(), Widen(path).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (error == ERROR_SUCCESS && !MoveFileExW(wtmp.c_str(), Widen(path).c_str(),
+                                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     error = GetLastError();
   if (error != ERROR_SUCCESS) {
     DeleteFileW(wtmp.c_str());

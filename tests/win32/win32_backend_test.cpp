@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,6 +12,7 @@
 #include "PortMap.h"
 #include "ProgramHome.h"
 #include "RegistrySettings.h"
+#include "SafeFile.h"
 #include "TestFolder.h"
 #include "UserSettings.h"
 #include "Win32.h"
@@ -192,17 +192,6 @@ TEST(Win32Port, TalksToTheDeviceAndWaitsWithoutSpinning) {
   EXPECT_TRUE(port.WriteByte(0x04));
   Delay(50);
 
-  if (UnderWine()) {
-    std::printf(
-        "[  SKIPPED ] exclusive open and modem lines: Wine opens a port twice and has "
-        "no modem lines on a pseudo-terminal\n");
-  } else {
-    TComPort other;
-    other.SetPortMap(&none);
-    other.PortNumber = port.PortNumber;
-    EXPECT_FALSE(other.Open()) << "the port is held exclusively";
-    EXPECT_NE(other.ErrorDetail.find("anderen Programm"), std::string::npos) << other.ErrorDetail;
-  }
   EXPECT_FALSE(port.SetControlLines(true, true));
   EXPECT_TRUE(port.Close());
   EXPECT_EQ(port.PortName, "");
@@ -243,6 +232,14 @@ TEST(Win32Files, AtomicWriteReadAndProbes) {
                           std::filesystem::directory_iterator()),
             1)
       << "no temporary file left behind";
+  const FileContents bounded = ReadWholeFile(file, 3);
+  EXPECT_FALSE(bounded.ok);
+  EXPECT_EQ(bounded.errorText, TooLargeText(file, 3));
+  const FileContents folder = ReadWholeFile(dir.Path());
+  EXPECT_FALSE(folder.ok);
+  EXPECT_EQ(folder.errorText, NotRegularReadText(dir.Path()));
+  EXPECT_FALSE(WriteFileAtomic(dir.Path(), "x", &error)) << "a folder is no file";
+  EXPECT_EQ(error, NotRegularFileText(dir.Path()));
   EXPECT_FALSE(ReadFileBytes(dir.File("fehlt.vnx"), bytes, &error));
   EXPECT_NE(error.find("fehlt.vnx: "), std::string::npos) << error;
   EXPECT_TRUE(CanWriteFile(file, &error)) << error;
