@@ -72,12 +72,12 @@ std::string LockName(const std::string& node, const PortDiscoveryRoots& roots) {
   return name;
 }
 
-// Ours is taken under the node itself; other programs may have taken theirs under the link name
-// the user gave them too.
 std::string LockFolder(const PortDiscoveryRoots& roots) {
   return roots.lock.empty() || roots.lock.back() != '/' ? roots.lock + "/" : roots.lock;
 }
 
+// Ours is taken under the node itself; other programs may have taken theirs under the link name
+// the user gave them too.
 std::string OwnLockFile(const std::string& path, const PortDiscoveryRoots& roots) {
   return LockFolder(roots) + "LCK.." + LockName(RealPath(path), roots);
 }

@@ -329,3 +329,27 @@ TEST(PortGuard, AClientKilledMidTransferLeavesTheSimulatorFree) {
   EXPECT_EQ(report, "version " + std::to_string(sim::SimOptions{}.major) + "." +
                         std::to_string(sim::SimOptions{}.minor));
 }
+
+// Another user's program that holds the port exclusively cannot be seen in /proc; the reason
+// says so instead of leaving the user to guess.
+TEST(PortGuard, AnotherUsersExclusivePortSaysWhyNoProgramIsNamed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to be the other user";
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master) | unlockpt(master), 0);
+  char name[128];
+  ASSERT_EQ(ptsname_r(master, name, sizeof name), 0);
+  const int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slave, 0);
+  ASSERT_EQ(ioctl(slave, TIOCEXCL), 0);
+  ASSERT_EQ(chown(name, 65534, static_cast<gid_t>(-1)), 0);
+  TempDir locks;
+  ASSERT_EQ(chmod(locks.Path().c_str(), 0777), 0);
+  const std::string report = AsUnprivileged([&] { return OpenReport(name, locks.Path(), 1000); });
+  EXPECT_NE(report.find("Gerät oder Ressource belegt"), std::string::npos) << report;
+  EXPECT_NE(report.find("Programme anderer Benutzer kann dieser Benutzer nicht sehen."),
+            std::string::npos)
+      << report;
+  close(slave);
+  close(master);
+}
