@@ -125,7 +125,7 @@ TEST(Win32Discovery, SerialDeviceMapAndItsCandidates) {
   EXPECT_TRUE(contains(log, ": skip '\\Device\\IrDA7 - COM97', no standard serial iterface !"));
   EXPECT_TRUE(contains(log, ": skip '\\Device\\Modem7 - COM98', no standard serial iterface !"));
   EXPECT_TRUE(contains(log, ": Found Registry-Entry 'COM99'"));
-  EXPECT_TRUE(contains(log, ": creating Handle to '\\\\.\\COM99'  failed! (")) << "no such device";
+  EXPECT_TRUE(contains(log, ": creating Handle to 'COM99'  failed! (")) << "no such device";
   for (const char* gone : {"COM97", "COM98", "COM99"})
     EXPECT_EQ(std::count(port.PortList.begin(), port.PortList.end(), gone), 0) << gone;
   EXPECT_NE(port.UnusablePortsText("\n").find("COM97 – "), std::string::npos);
