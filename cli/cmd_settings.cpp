@@ -4,7 +4,6 @@
 
 #include "Cli.h"
 #include "Exports.h"
-#include "IniSettings.h"
 #include "SafeText.h"
 
 namespace varnex::cli {
@@ -96,10 +95,9 @@ int Change(CliContext& ctx, const std::string& assignment) {
                  Quoted(value).c_str(), rule.c_str());
     return ExitUsage;
   }
-  auto* store = dynamic_cast<IniSettingsStore*>(&Settings());
   Settings().WriteString(s->scope, s->name, value);
-  if (store && !store->LastError().empty()) {
-    std::fprintf(stderr, "varnexctl settings: %s; nothing changed\n", store->LastError().c_str());
+  if (const std::string error = Settings().LastError(); !error.empty()) {
+    std::fprintf(stderr, "varnexctl settings: %s; nothing changed\n", error.c_str());
     return ExitFailed;
   }
   std::printf("%s=%s\n", s->name, value.c_str());

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Cli.h"
-#include "IniSettings.h"
 #include "MultiPort.h"
 #include "SafeText.h"
+#include "UserSettings.h"
 
 using namespace varnex;
 using namespace varnex::cli;
@@ -79,9 +79,9 @@ int main(int argc, char** argv) {
       return ExitOk;
     }
     if (!ctx.Apply(*line)) return ExitUsage;
-    // The windows' settings files, so that every front end sees the same port and options.
-    IniSettingsStore settings;
-    ScopedHost host(&ctx.prompter, nullptr, &settings);
+    // The windows' settings store, so that every front end sees the same port and options.
+    const auto settings = UserSettingsStore();
+    ScopedHost host(&ctx.prompter, nullptr, settings.get());
     if (!ctx.portList.empty()) return RunOnManyPorts(ctx, c.name, argc, argv);
     return c.run(ctx);
   }

@@ -1,6 +1,10 @@
 #include "ComPort.h"
 
-#include <unistd.h>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iterator>
+#include <system_error>
 
 #include "PortMap.h"
 #include "misc_functions.h"
@@ -28,7 +32,8 @@ std::string TComPort::NodeOf(const std::string& name) const {
   for (const auto& p : ScannedPorts)
     if (p.name == name && !p.node.empty()) return p.kind.empty() ? p.node : p.node + ", " + p.kind;
   const std::string path = DevicePath(name, Map(), DiscoveryRoots.dev);
-  if (path.empty() || access(path.c_str(), F_OK) != 0) return {};
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::exists(path, ec)) return {};
   const auto entry = Map().Find(PortNumberFromName(name));
   if (!entry || entry->description.empty()) return path;
   // A description from a scan names the node already ("built-in serial port, /dev/ttyS0").
@@ -65,11 +70,24 @@ std::string DevicePath(const std::string& portName, const PortMap& map,
   const int n = TComPort::PortNumberFromName(portName);
   if (n == 0) return {};
   if (auto entry = map.Find(n)) return entry->path;
-  return devRoot + "/ttyS" + std::to_string(n - 1);
+  return NativePortPath(n, devRoot);
 }
 
 std::string TickLine(const std::string& text) {
   return std::to_string(GetTickCount()) + ": " + text;
+}
+
+bool IsCandidatePort(const std::string& valueName, bool probeAll) {
+  static const char* const accepted[] = {
+      "\\DEVICE\\SERIAL",   "COM",     "SERIAL", "VCP", "BTPORT", "OXSER",
+      "\\DEVICE\\NPTDRV21", "NPTDRV21"};
+  std::string upper = valueName;
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+  if (upper.find("\\DEVICE\\IR") != std::string::npos) return false;
+  if (probeAll) return true;
+  return std::any_of(std::begin(accepted), std::end(accepted),
+                     [&](const char* word) { return upper.find(word) != std::string::npos; });
 }
 
 uint8_t TComPort::PortNumberFromName(const std::string& name) {

@@ -6,15 +6,19 @@
 #include <string>
 #include <vector>
 
+// The Linux terminal settings, which GetLineSettings copies out.
+struct termios;
+
 namespace varnex {
 
 class PortMap;
 
-// Modem status bits as GetModemStatus reports them.
-constexpr uint32_t MS_CTS_ON = 0x10;
-constexpr uint32_t MS_DSR_ON = 0x20;
-constexpr uint32_t MS_RING_ON = 0x40;
-constexpr uint32_t MS_RLSD_ON = 0x80;
+// Modem status bits as GetModemStatus reports them (the values of the Win32 MS_*_ON bits, whose
+// macro names <windows.h> takes).
+constexpr uint32_t ModemCtsOn = 0x10;
+constexpr uint32_t ModemDsrOn = 0x20;
+constexpr uint32_t ModemRingOn = 0x40;
+constexpr uint32_t ModemRlsdOn = 0x80;
 
 // Result of WaitReadable.
 enum class WaitResult { Readable, TimedOut, HungUp };
@@ -44,8 +48,6 @@ struct ScannedPort {
 
 class TComPort {
  public:
-  static constexpr int InvalidHandle = -1;
-
   TComPort();
   ~TComPort();
   TComPort(const TComPort&) = delete;
@@ -58,7 +60,6 @@ class TComPort {
   uint8_t Stopbits = 0;  // 0 one, 1 one and a half (two on Linux), 2 two
 
   std::vector<std::string> PortList;  // names found by the last scan, "COM3"
-  int Handle = InvalidHandle;         // file descriptor of the open device node
   uint8_t PortNumber = 0;             // 1 to 255, 0 = none chosen
   std::string StatusText;             // outcome of the last open attempt
   std::string PortName;               // "COM" + PortNumber, set by Open, emptied by Close
@@ -97,7 +98,12 @@ class TComPort {
   void SetPortMap(PortMap* map) { map_ = map; }
   PortMap& Map() const;
 
-  bool IsOpen() const { return Handle != InvalidHandle; }
+  bool IsOpen() const { return handle_ != InvalidHandle; }
+  // Which opening of the port this is: changes with every successful Open, 0 while closed.
+  uint32_t OpenSerial() const { return IsOpen() ? openSerial_ : 0; }
+  // The terminal settings of the open port (Linux); false with errno set when closed or
+  // unreadable.
+  bool GetLineSettings(::termios& settings) const;
   // The device node behind PortNumber (empty for 0).
   std::string PortPath() const;
 
@@ -128,6 +134,14 @@ class TComPort {
   static uint8_t PortNumberFromName(const std::string& name);
 
  private:
+  // The open device: a file descriptor on Linux, a HANDLE on Windows (whose invalid value is -1
+  // too).
+  static constexpr std::intptr_t InvalidHandle = -1;
+  std::intptr_t handle_ = InvalidHandle;
+  uint32_t openSerial_ = 0;
+  // Bytes a timed wait has already taken from the driver (Windows has no wait that leaves them
+  // queued); Read hands them out first.
+  std::vector<uint8_t> pending_;
   PortMap* map_ = nullptr;
   bool hungUp_ = false;
   std::string lockFile_;  // the UUCP lock this port took; empty when none
@@ -135,10 +149,18 @@ class TComPort {
   std::vector<std::string> Scan(bool touch);  // touch: open each port for a moment
 };
 
-// The device node behind a port name "COM<n>": the port map's entry, else the legacy UART
-// <devRoot>/ttyS<n-1>; empty for names that are not "COM1" to "COM255".
+// The device node behind a port name "COM<n>": the port map's entry, else the system's own
+// (NativePortPath); empty for names that are not "COM1" to "COM255".
 std::string DevicePath(const std::string& portName, const PortMap& map,
                        const std::string& devRoot = "/dev");
+// The system's device for COM number n without a port map entry: the legacy UART
+// <devRoot>/ttyS<n-1> on Linux; "COM<n>" on Windows, "\\.\COM<n>" from 10 on.
+std::string NativePortPath(int n, const std::string& devRoot);
+
+// Whether a serial device map value name (or the Linux stand-in for one) names a port type
+// known to work with the device: one holding "SERIAL", "COM", "VCP", ... in any case; with
+// probeAll every one. Infrared ports ("\DEVICE\IR") never are.
+bool IsCandidatePort(const std::string& valueName, bool probeAll);
 
 // "<tick count>: <text>", the form of every scan and search log line.
 std::string TickLine(const std::string& text);

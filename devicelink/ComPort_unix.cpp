@@ -190,6 +190,10 @@ std::string PortUsers::KnownGrabbers() const {
 
 std::string FindPortHolders(const std::string& path) { return PortUsers::Gather().HoldersOf(path); }
 
+std::string NativePortPath(int n, const std::string& devRoot) {
+  return devRoot + "/ttyS" + std::to_string(n - 1);
+}
+
 std::string SystemErrorText(int error) {
   const char* german = nullptr;
   switch (error) {
@@ -291,11 +295,18 @@ std::optional<PortRefusal> UseRefusal(const std::string& path, const PortDiscove
   return std::nullopt;
 }
 
+namespace {
+// The descriptor kept in the port's handle.
+int Fd(std::intptr_t handle) {
+  return static_cast<int>(handle);
+}
+}  // namespace
+
 bool TComPort::Open() {
   PortName = "COM" + std::to_string(PortNumber);
   if (PortNumber == 0 || IsOpen()) return false;
 
-  Handle = InvalidHandle;
+  handle_ = InvalidHandle;
   ErrorDetail.clear();
   hungUp_ = false;
   const std::string path = PortPath();
@@ -340,7 +351,8 @@ bool TComPort::Open() {
     MessageBox("Could not GetCommState (" + std::to_string(getError) + ") !", "Error",
                MsgIcon::Error);
   }
-  Handle = fd;
+  handle_ = fd;
+  ++openSerial_;
   ioctl(fd, TIOCEXCL);
 
   cfmakeraw(&tio);
@@ -389,13 +401,13 @@ bool TComPort::Close() {
   if (IsOpen()) {
     // The exclusive mode belongs to the terminal, not to our descriptor: a program that keeps
     // the terminal open (the simulator) would otherwise keep everyone but root out after us.
-    ioctl(Handle, TIOCNXCL);
+    ioctl(Fd(handle_), TIOCNXCL);
     // The descriptor is released even when close reports an error; keeping it would only
     // lead to closing a number that may already belong to another file.
-    ::close(Handle);
+    ::close(Fd(handle_));
   }
   ReleaseLock();
-  Handle = InvalidHandle;
+  handle_ = InvalidHandle;
   PortName.clear();
   hungUp_ = false;
   return true;
@@ -405,14 +417,14 @@ int32_t TComPort::Read(uint8_t* buffer, uint32_t capacity) {
   if (!IsOpen()) return -2;
   std::memset(buffer, 0, capacity);
   int queued = 0;
-  if (ioctl(Handle, FIONREAD, &queued) != 0) {
+  if (ioctl(Fd(handle_), FIONREAD, &queued) != 0) {
     hungUp_ = true;
     return -3;
   }
   if (queued < 0) return -3;
   if (static_cast<uint32_t>(queued) > capacity) return -1;
   if (queued == 0) return 0;
-  ssize_t n = ::read(Handle, buffer, static_cast<size_t>(queued));
+  ssize_t n = ::read(Fd(handle_), buffer, static_cast<size_t>(queued));
   if (n < 0) {
     if (errno == EAGAIN || errno == EINTR) return 0;
     hungUp_ = true;
@@ -425,14 +437,14 @@ bool TComPort::Write(const uint8_t* buffer, uint32_t capacity, uint32_t count) {
   if (!IsOpen() || count > capacity) return false;
   uint32_t done = 0;
   while (done < count) {
-    ssize_t n = ::write(Handle, buffer + done, count - done);
+    ssize_t n = ::write(Fd(handle_), buffer + done, count - done);
     if (n > 0) {
       done += static_cast<uint32_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
-      pollfd p{Handle, POLLOUT, 0};
+      pollfd p{Fd(handle_), POLLOUT, 0};
       if (poll(&p, 1, WriteRoomTimeoutMs) == 1 && (p.revents & POLLOUT)) continue;
       return false;
     }
@@ -447,27 +459,35 @@ bool TComPort::WriteByte(uint8_t value) { return Write(&value, 1, 1); }
 bool TComPort::SetControlLines(bool rts, bool dtr) {
   if (!IsOpen() || (rts && dtr)) return false;
   int lines = 0;
-  if (ioctl(Handle, TIOCMGET, &lines) != 0) return false;
+  if (ioctl(Fd(handle_), TIOCMGET, &lines) != 0) return false;
   lines &= ~(TIOCM_RTS | TIOCM_DTR);
   lines |= rts ? TIOCM_RTS : TIOCM_DTR;
-  return ioctl(Handle, TIOCMSET, &lines) == 0;
+  return ioctl(Fd(handle_), TIOCMSET, &lines) == 0;
 }
 
 bool TComPort::GetModemStatus(uint32_t& status) {
   status = 0;
   if (!IsOpen()) return false;
   int lines = 0;
-  if (ioctl(Handle, TIOCMGET, &lines) != 0) return false;
-  if (lines & TIOCM_CTS) status |= MS_CTS_ON;
-  if (lines & TIOCM_DSR) status |= MS_DSR_ON;
-  if (lines & TIOCM_RNG) status |= MS_RING_ON;
-  if (lines & TIOCM_CAR) status |= MS_RLSD_ON;
+  if (ioctl(Fd(handle_), TIOCMGET, &lines) != 0) return false;
+  if (lines & TIOCM_CTS) status |= ModemCtsOn;
+  if (lines & TIOCM_DSR) status |= ModemDsrOn;
+  if (lines & TIOCM_RNG) status |= ModemRingOn;
+  if (lines & TIOCM_CAR) status |= ModemRlsdOn;
   return true;
+}
+
+bool TComPort::GetLineSettings(::termios& settings) const {
+  if (!IsOpen()) {
+    errno = EBADF;
+    return false;
+  }
+  return tcgetattr(Fd(handle_), &settings) == 0;
 }
 
 WaitResult TComPort::WaitReadable(int timeoutMs) {
   if (!IsOpen() || hungUp_) return WaitResult::HungUp;
-  pollfd p{Handle, POLLIN, 0};
+  pollfd p{Fd(handle_), POLLIN, 0};
   int r = poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
   if (r == 0) return WaitResult::TimedOut;
   if (r < 0) return errno == EINTR ? WaitResult::TimedOut : WaitResult::HungUp;

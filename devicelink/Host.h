@@ -67,6 +67,9 @@ class ISettingsStore {
   virtual void WriteInt(SettingsScope scope, const std::string& name, int value) = 0;
   virtual void WriteString(SettingsScope scope, const std::string& name,
                            const std::string& value) = 0;
+  // Why the last write failed, naming the place ("" after a good one, or when the store cannot
+  // tell); the writes themselves report nothing.
+  virtual std::string LastError() const { return {}; }
 };
 
 // --- Stock implementations -------------------------------------------------------------------

@@ -33,7 +33,7 @@ class IniSettingsStore final : public ISettingsStore {
   std::string FilePath(SettingsScope scope) const;
   // Why the last write failed, naming the file or folder ("" after a good one); the interface
   // itself reports nothing.
-  const std::string& LastError() const { return lastError_; }
+  std::string LastError() const override { return lastError_; }
 
  private:
   std::string configDir_;

@@ -84,19 +84,6 @@ int LegacyUartIndex(const std::string& tty) {
   return std::stoi(digits);
 }
 
-// The words of the registry names the original accepted; a port whose value name holds one of
-// them is a candidate.
-bool IsCandidate(const std::string& valueName, bool probeAll) {
-  static const char* const accepted[] = {
-      "\\DEVICE\\SERIAL",   "COM",     "SERIAL", "VCP", "BTPORT", "OXSER",
-      "\\DEVICE\\NPTDRV21", "NPTDRV21"};
-  const std::string upper = Upper(valueName);
-  if (upper.find("\\DEVICE\\IR") != std::string::npos) return false;
-  if (probeAll) return true;
-  return std::any_of(std::begin(accepted), std::end(accepted),
-                     [&](const char* word) { return upper.find(word) != std::string::npos; });
-}
-
 // The links in `folder` whose names start with `prefix`, by the real node each points at.
 std::map<std::string, std::string> LinksIn(const std::string& folder, const std::string& prefix) {
   std::map<std::string, std::string> links;
@@ -424,7 +411,7 @@ std::vector<std::string> TComPort::Scan(bool touch) {
       const std::string name = d.number ? "COM" + std::to_string(d.number) : std::string();
       const std::string data = name.empty() ? d.node : name;
       ScannedPort scanned{name, d.path, d.description, {}, d.node, d.what};
-      if (!IsCandidate(d.valueName, probeAll == 1)) {
+      if (!IsCandidatePort(d.valueName, probeAll == 1)) {
         Log("skip '" + d.valueName + " - " + data + "', no standard serial iterface !");
         scanned.problem = d.kind == PortKind::Infrared
                               ? "infrared port, never used"

@@ -1,7 +1,5 @@
 #include "ProgramHome.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -20,13 +18,6 @@ std::string WithSlash(std::string path) {
 }
 
 }  // namespace
-
-std::string ExecutableDir() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return WithSlash(fs::current_path(ec).string());
-  return WithSlash(exe.parent_path().string());
-}
 
 std::string InstalledDataDir() {
   return WithSlash((fs::path(ExecutableDir()).parent_path().parent_path() / "share" / "varnex")
@@ -70,14 +61,9 @@ std::string ProgramDir() {
   std::error_code ec;
   if (fs::exists(exeDir + DefaultLanguageIni, ec)) return exeDir;
 
-  std::string dataHome;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    dataHome = xdg;
-  } else if (const char* userHome = std::getenv("HOME"); userHome && *userHome) {
-    dataHome = std::string(userHome) + "/.local/share";
-  } else {
-    return {};  // no folder of this user's to work in; a shared one is no place for it
-  }
+  const std::string dataHome = UserDataHome();
+  // No folder of this user's to work in; a shared one is no place for it.
+  if (dataHome.empty()) return {};
   const std::string userDir = WithSlash(dataHome + "/varnex");
   const std::string installed = InstalledDataDir();
   if (fs::exists(installed + DefaultLanguageIni, ec)) FillFolder(installed, userDir);

@@ -12,7 +12,7 @@ std::string ExecutableDir();
 
 // The program's home folder, with trailing "/": $VARNEX_HOME when set; else the executable's
 // folder when the language INI file is there (build tree, unpacked bundle); else a per-user
-// folder under the XDG data home, created and filled from the installed data (see
+// folder under UserDataHome, created and filled from the installed data (see
 // InstalledDataDir) on first start, so that nothing is ever written into the installation.
 // Empty when there is none of these: no VARNEX_HOME, no data beside the program, and neither
 // XDG_DATA_HOME nor HOME to find the user's folder by; the program then refuses with
@@ -22,6 +22,15 @@ constexpr const char* NoProgramDirText =
     "no program folder: set VARNEX_HOME, or XDG_DATA_HOME or HOME for the per-user folder";
 constexpr const char* NoProgramDirTextGerman =
     "Kein Programmordner: Weder VARNEX_HOME noch XDG_DATA_HOME noch HOME ist gesetzt.";
+
+// Where the per-user program folder "varnex" is made: $XDG_DATA_HOME, else ~/.local/share on
+// Linux; %APPDATA% on Windows. Empty when it is not known.
+std::string UserDataHome();
+
+// The folder of the program's working files (logs, the device history), with trailing "/":
+// ProgramDir() + "tmp/" on Linux; on Windows the same with VARNEX_HOME set, else
+// %LOCALAPPDATA%/varnex/, which stays on the machine and out of the program folder.
+std::string WorkDir();
 
 // <prefix>/share/varnex/ for an executable in <prefix>/bin/.
 std::string InstalledDataDir();

@@ -221,10 +221,10 @@ std::vector<std::string> SerialDeviceReport(const std::vector<ScannedPort>& port
 }
 
 std::string ModemStatusNames(uint32_t status) {
-  static const std::pair<uint32_t, const char*> names[] = {{MS_CTS_ON, "MS_CTS_ON "},
-                                                           {MS_DSR_ON, "MS_DSR_ON "},
-                                                           {MS_RING_ON, "MS_RING_ON "},
-                                                           {MS_RLSD_ON, "MS_RLSD_ON "}};
+  static const std::pair<uint32_t, const char*> names[] = {{ModemCtsOn, "MS_CTS_ON "},
+                                                           {ModemDsrOn, "MS_DSR_ON "},
+                                                           {ModemRingOn, "MS_RING_ON "},
+                                                           {ModemRlsdOn, "MS_RLSD_ON "}};
   std::string text;
   for (const auto& [bit, name] : names)
     if (status & bit) text += name;
@@ -316,8 +316,8 @@ std::vector<std::string> LineSettingsLines(const termios& t) {
 
 std::vector<std::string> LineSettingsBlock(const TComPort& port) {
   termios settings{};
-  if (!port.IsOpen() || tcgetattr(port.Handle, &settings) != 0) {
-    const int error = port.IsOpen() ? errno : EBADF;
+  if (!port.GetLineSettings(settings)) {
+    const int error = errno;
     return {"Could not GetCommState (" + std::to_string(error) + ") !"};
   }
   return LineSettingsLines(settings);

@@ -4,8 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${VARNEX_BUILD_DIR:-build}"
+# A compiler cache, where installed, makes the next build of the same sources quick.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${VARNEX_BUILD_TYPE:-RelWithDebInfo}" \
-  -DVARNEX_WERROR=ON "$@" >/dev/null
+  -DVARNEX_WERROR=ON "${launcher[@]}" "$@" >/dev/null
 targets=()
 for t in ${VARNEX_TARGETS:-}; do targets+=(--target "$t"); done
 cmake --build "$build_dir" "${targets[@]}"

@@ -12,7 +12,7 @@ packages=(
   xvfb xauth
   desktop-file-utils appstream dpkg-dev devscripts lintian
   qt6-translations-l10n qt6-tools-dev
-  g++-mingw-w64-x86-64-posix wine wine64
+  g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
 missing=()

@@ -4,7 +4,7 @@
 
 #include "AlarmLog_parse.h"
 #include "LogRecordFixture.h"
-#include "TestPaths.h"
+#include "TestFolder.h"
 
 using namespace varnex;
 using namespace varnex::test;

@@ -19,9 +19,10 @@ TEST(ComPort, OpenTwiceAndTwoPortsOnOneDevice) {
   port.PortNumber = static_cast<uint8_t>(line.Com());
   ASSERT_TRUE(port.Open());
   EXPECT_EQ(port.StatusText, "Succesfully opened handle to COM" + std::to_string(line.Com()) + ".");
-  const int handle = port.Handle;
+  const uint32_t opening = port.OpenSerial();
+  EXPECT_NE(opening, 0u);
   EXPECT_FALSE(port.Open());
-  EXPECT_EQ(port.Handle, handle) << "the open port is left untouched";
+  EXPECT_EQ(port.OpenSerial(), opening) << "the open port is left untouched";
 
   TComPort other;
   other.SetPortMap(&line.Map());

@@ -9,7 +9,7 @@
 #include "Cp1252.h"
 #include "DeviceConfig.h"
 #include "Ruvolt_Support.h"
-#include "TestPaths.h"
+#include "TestFolder.h"
 #include "misc_functions.h"
 
 using namespace varnex;

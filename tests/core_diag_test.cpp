@@ -171,8 +171,8 @@ TEST(DiagSerialDevices, PseudoTerminalAndNoTtyClass) {
 TEST(DiagPort, ModemStatusNames) {
   const std::pair<uint32_t, const char*> cases[] = {
       {0, ""},
-      {MS_CTS_ON, "MS_CTS_ON "},
-      {MS_RLSD_ON | MS_DSR_ON, "MS_DSR_ON MS_RLSD_ON "},
+      {ModemCtsOn, "MS_CTS_ON "},
+      {ModemRlsdOn | ModemDsrOn, "MS_DSR_ON MS_RLSD_ON "},
       {0xFF, "MS_CTS_ON MS_DSR_ON MS_RING_ON MS_RLSD_ON "},
       {0x0F, ""},
   };

@@ -4,6 +4,7 @@
 #include "DtmfCommands.h"
 #include "IniFile.h"
 #include "Json.h"
+#include "TestFolder.h"
 #include "TestPaths.h"
 #include "WavDecoder.h"
 #include "misc_functions.h"

@@ -17,17 +17,6 @@
 
 namespace varnex::test {
 
-TempDir::TempDir() {
-  std::string base = (std::filesystem::temp_directory_path() / "varnex-test-XXXXXX").string();
-  if (!mkdtemp(base.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = base + "/";
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 SimFixture::SimFixture(sim::SimOptions options, bool paced)
     : map_(dir_.File("ports.conf")),
       server_(std::make_unique<sim::PtyServer>(std::move(options), paced)) {

@@ -18,26 +18,9 @@
 #include "PtyServer.h"
 #include "Ruvolt_Support.h"
 #include "ScriptedPrompter.h"
+#include "TestFolder.h"
 
 namespace varnex::test {
-
-// A fresh folder below the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }  // with trailing "/"
-  std::string File(const std::string& name) const { return path_ + name; }
-
- private:
-  std::string path_;
-};
-
-inline ScriptedPrompter::FailureFn GTestFailure() {
-  return [](const std::string& message) { ADD_FAILURE() << message; };
-}
 
 // A simulator on a pseudo-terminal, listed in a private port map; `link` is a device link whose
 // port points at it.

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The Windows build under Wine: varnexctl.exe talks to varnex_sim through a COM port that Wine
+# maps onto the simulator's pseudo-terminal (found by registry discovery like a real port), and
+# the core tests that need no pseudo-terminal of their own run as Windows programs.
+# Usage: tests/wine/run-wine-tests.sh WIN_BUILD_DIR LINUX_BUILD_DIR
+# Fails on the first check that does not hold; never passes without having run.
+set -euo pipefail
+
+win=$(cd "${1:?Windows build folder}" && pwd)/bin
+linux=$(cd "${2:?Linux build folder (varnex_sim)}" && pwd)/bin
+ctl="$win/varnexctl.exe"
+for f in "$ctl" "$win/core_tests_win32.exe" "$linux/varnex_sim" "$linux/varnexctl"; do
+  [ -x "$f" ] || { echo "run-wine-tests: $f is missing" >&2; exit 1; }
+done
+wine=$(command -v wine64 || command -v /usr/lib/wine/wine64 || command -v wine) ||
+  { echo "run-wine-tests: Wine is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+sim=""
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  [ -n "$sim" ] && kill "$sim" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+checks=0
+fail() {
+  echo "FAILED: $*" >&2
+  echo "wine: $checks passed, 1 failed"
+  exit 1
+}
+pass() {
+  checks=$((checks + 1))
+  echo "ok: $*"
+}
+
+SECONDS=0
+"$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot could not make a Wine prefix"
+echo "Wine prefix: ${SECONDS} s"
+
+# The simulator with a sample configuration; what it is given is kept in device.vnx.
+"$linux/varnex_sim" --sample-config --config "$work/device.vnx" --portmap "$work/ports.conf" \
+  --firmware-out "$work/firmware.out" --flash-out "$work/flash.out" >"$work/sim.out" &
+sim=$!
+for _ in $(seq 200); do
+  [ -s "$work/sim.out" ] && break
+  sleep 0.05
+done
+pts=$(head -n 1 "$work/sim.out")
+[[ "$pts" == /dev/pts/* ]] || fail "varnex_sim did not start (said: '$pts')"
+
+# COM12: above 9, so the "\\.\" form of the name is used too.
+"$wine" reg add 'HKLM\Software\Wine\Ports' /v COM12 /t REG_SZ /d "$pts" /f >/dev/null 2>&1 ||
+  fail "could not map COM12 onto $pts"
+# Wine makes the COM device when its server starts again. That server lives through the whole
+# run: each program then starts in a few milliseconds, and a hang-up of the terminal does not
+# flood the output of a server started by a test program.
+wineserver -w
+wineserver -p || fail "could not start a persistent wineserver"
+# The first program starts Wine's services, which keep its output open: not a pipe we read.
+timeout 120 "$wine" reg query 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' </dev/null \
+  >"$work/serialcomm.txt" 2>&1 || true
+grep -q 'COM12' "$work/serialcomm.txt" ||
+  fail "Wine's serial device map has no COM12: $(tr -d '\r' <"$work/serialcomm.txt")"
+
+# A program folder of this run only (the Windows path of the same folder).
+mkdir -p "$work/home"
+cp "$win/varnex_sprache_standard.ini" "$work/home/"
+export VARNEX_HOME="Z:$work/home"
+run() { timeout 120 "$wine" "$ctl" "$@" </dev/null 2>&1 | tr -d '\r'; }
+
+out=$(run ports)
+grep -q '^COM12' <<<"$out" || fail "ports does not list COM12 from the registry: $out"
+pass "ports lists COM12"
+
+out=$(run --port 12 version)
+grep -q '2\.5' <<<"$out" || fail "version: $out"
+pass "version: $out"
+
+out=$(run --port 12 read 'Z:'"$work/read1.vnx") || fail "read: $out"
+[ "$(stat -c %s "$work/read1.vnx")" = 3001 ] || fail "read gave no 3001-byte file: $out"
+pass "read"
+
+"$linux/varnexctl" set "$work/read1.vnx" msn=5550123 'admins[0].name=Wine' -o "$work/sent.vnx" \
+  >/dev/null
+out=$(run --port 12 write 'Z:'"$work/sent.vnx") || fail "write: $out"
+grep -q 'verified' <<<"$out" || fail "write did not verify: $out"
+cmp "$work/sent.vnx" "$work/device.vnx" || fail "the device holds other bytes than were written"
+out=$(run --port 12 read 'Z:'"$work/read2.vnx") || fail "read after write: $out"
+cmp "$work/sent.vnx" "$work/read2.vnx" || fail "read back differs from what was written"
+pass "write (verified) and read back byte for byte"
+
+{ printf G; head -c 69999 /dev/zero | tr '\0' '\7'; } >"$work/firmware.bin"
+out=$(run --port 12 firmware 'Z:'"$work/firmware.bin") || fail "firmware: $out"
+cmp "$work/firmware.bin" "$work/firmware.out" || fail "the device got other firmware: $out"
+pass "firmware"
+
+env -u VARNEX_HOME "$linux/varnexctl" build-flash -o "$work/flash.bin" >/dev/null ||
+  fail "could not build a voice flash image"
+out=$(run --port 12 flash 'Z:'"$work/flash.bin") || fail "flash: $out"
+cmp "$work/flash.bin" "$work/flash.out" || fail "the device got another flash image: $out"
+pass "flash"
+
+out=$(run --port 12 history)
+grep -q 'Geschrieben.*5550123 *yes' <<<"$out" || fail "history has no verified write: $out"
+[ -s "$work/home/tmp/history/index.txt" ] || fail "no history in VARNEX_HOME"
+pass "history in the program folder"
+
+# Without VARNEX_HOME the history goes to the local application data folder.
+out=$(VARNEX_HOME='' run --port 12 read 'Z:'"$work/read3.vnx") || fail "read: $out"
+find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/varnex/history/index.txt' | grep -q . ||
+  fail "no history under %LOCALAPPDATA%\\varnex"
+pass "history under %LOCALAPPDATA%"
+
+out=$(run settings ComPort=12) || fail "settings: $out"
+"$wine" reg query 'HKCU\Software\Brelmo\Varnex' /v ComPort 2>/dev/null | tr -d '\r' |
+  grep -q 'ComPort.*12' || fail "ComPort=12 is not in the registry"
+out=$(run version) || fail "version on the port of the settings: $out"
+pass "settings in HKEY_CURRENT_USER\\Software\\Brelmo\\Varnex, used as the port"
+
+echo "varnexctl.exe: ${SECONDS} s"
+# The core tests (their own skips say what Wine cannot do); GoogleTest's summary closes them.
+set +e
+(cd "$work" && VARNEX_TEST_COM=12 "$wine" "$win/core_tests_win32.exe" --gtest_brief=1 2>&1 |
+  tr -d '\r'; exit "${PIPESTATUS[0]}")
+status=$?
+set -e
+[ "$status" = 0 ] || fail "core tests under Wine (exit $status)"
+pass "core tests"
+echo "Wine total: ${SECONDS} s"
+echo "wine: $checks passed, 0 failed"
