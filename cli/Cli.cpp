@@ -257,6 +257,8 @@ bool SaveConfigArg(const CliContext& ctx, const std::string& path, const TDevice
 bool RefuseOverwrite(const CliContext& ctx, const std::string& path, bool force) {
   std::error_code ec;
   if (force || path == "-" || !std::filesystem::exists(path, ec)) return false;
+  // A device node or FIFO is no file to keep: the writer refuses it with the reason.
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   std::fprintf(stderr, "varnexctl %s: %s exists; not overwritten (--force replaces it)\n",
                ctx.command.c_str(), Printable(path).c_str());
   return true;

@@ -155,7 +155,7 @@ TEST(CliMany, AnOrdinaryUserSeesWhichPortItMayNotOpen) {
   const std::string report = AsUnprivileged([&] {
     TempDir out;
     const auto run = RunCommand(
-        "HOME=" + out.Path() + " " +
+        "HOME=" + out.Path() + " XDG_STATE_HOME=" + out.Path() + " " +
         boxes.Ctl("--port 41,42 read " + out.File("b{port}.vnx") + " --log-dir " + out.Path()));
     return std::to_string(run.status) + "\n" + run.out +
            (std::filesystem::exists(out.File("b41.vnx")) ? "b41 saved\n" : "") +

@@ -216,7 +216,8 @@ TEST(CliScripts, OptionsAnywhereAndStandardStreams) {
 // The same fault gives the same exit status in every command.
 TEST(CliScripts, ExitCodes) {
   TempDir dir;
-  const std::string home = "VARNEX_HOME=" + dir.Path() + " XDG_CONFIG_HOME=" + dir.Path() + " ";
+  const std::string home = "VARNEX_HOME=" + dir.Path() + " XDG_CONFIG_HOME=" + dir.Path() +
+                           " XDG_STATE_HOME=" + dir.Path() + " ";
   const std::string a = dir.File("a.vnx"), missing = dir.File("none.vnx");
   TDeviceConfig clean = AsWindowStores(FullConfig());
   ASSERT_TRUE(
