@@ -3,8 +3,6 @@
 // one status line per port and ends with a table of results.
 #pragma once
 
-#include <poll.h>
-
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,7 +11,17 @@
 
 #include "Cli.h"
 
+struct pollfd;
+
 namespace varnex::cli {
+
+// False, with the reason, where this build cannot run children per port (Windows).
+bool PortListsAvailable(std::string* why);
+
+// At most `columns` characters of UTF-8 text, cut between characters.
+std::string FitColumns(const std::string& text, size_t columns);
+// Control bytes of a child's line would move the cursor under the live lines.
+std::string Printable(const std::string& line);
 
 // "3,4,7" (COM numbers 1 to 255, no repeats) or "all"; nothing, with the reason, otherwise.
 struct PortListSpec {
