@@ -106,14 +106,30 @@ pass "flash"
 
 out=$(run --port 12 history)
 grep -q 'Geschrieben.*5550123 *yes' <<<"$out" || fail "history has no verified write: $out"
-[ -s "$work/home/tmp/history/index.txt" ] || fail "no history in VARNEX_HOME"
-pass "history in the program folder"
+# The history is the user's whatever the program's folder: below the local application data
+# folder, none in VARNEX_HOME.
+local_history=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/varnex/history' -type d)
+[ -s "$local_history/index.txt" ] || fail "no history under %LOCALAPPDATA%\\varnex\\history"
+[ ! -e "$work/home/tmp/history" ] || fail "a history in the program folder (VARNEX_HOME)"
+pass "history under %LOCALAPPDATA%\\varnex\\history"
 
-# Without VARNEX_HOME the history goes to the local application data folder.
-out=$(VARNEX_HOME='' run --port 12 read 'Z:'"$work/read3.vnx") || fail "read: $out"
-find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/varnex/history/index.txt' | grep -q . ||
-  fail "no history under %LOCALAPPDATA%\\varnex"
-pass "history under %LOCALAPPDATA%"
+# A history an older version kept in the program folder is taken over once, its folder removed.
+mkdir -p "$work/home/tmp"
+mv "$local_history" "$work/home/tmp/history"
+out=$(run --port 12 history)
+grep -q 'Geschrieben.*5550123 *yes' <<<"$out" || fail "the old history was not taken over: $out"
+[ -s "$local_history/index.txt" ] || fail "the taken history is not under %LOCALAPPDATA%: $out"
+[ ! -e "$work/home/tmp/history" ] || fail "the old history folder stayed: $out"
+pass "an old history in the program folder taken over"
+
+# No child runner on Windows yet: a port list and provision are refused with the reason.
+for cmd in "--port 12,13 version" "provision --template x.vnx --csv x.csv"; do
+  # shellcheck disable=SC2086
+  if out=$(run $cmd); then fail "$cmd ran: $out"; fi
+  grep -q 'port lists are not available on Windows in this version' <<<"$out" ||
+    fail "$cmd is not refused with the reason: $out"
+done
+pass "port lists and provision refused with the reason"
 
 out=$(run settings ComPort=12) || fail "settings: $out"
 "$wine" reg query 'HKCU\Software\Brelmo\Varnex' /v ComPort 2>/dev/null | tr -d '\r' |
