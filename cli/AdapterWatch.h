@@ -9,6 +9,9 @@
 
 namespace varnex::cli {
 
+// False, with the reason, where this build cannot watch for adapters (Windows).
+bool CanWaitForAdapters(std::string* why);
+
 // Waits until `boxes` adapters have appeared (one counts as new once it was not among those
 // present before; mapFile: the port map that names them) and calls plugged with each one's COM
 // number, while `runner`'s children go on. Ctrl-C ends the wait (the boxes not started are "not

@@ -43,6 +43,10 @@ Adapters Scan(const std::string& mapFile) {
 
 }  // namespace
 
+bool CanWaitForAdapters(std::string*) {
+  return true;
+}
+
 // /dev and the port map's folder are watched with inotify (no polling).
 bool WaitForAdapters(const std::string& mapFile, size_t boxes, PortRunner& runner,
                      const std::function<void(int port)>& plugged) {

@@ -5,10 +5,15 @@
 
 namespace varnex::cli {
 
-// Windows: refused before it is reached (PortListsAvailable); no box is started.
+bool CanWaitForAdapters(std::string* why) {
+  if (why) *why = "--wait is not available on Windows in this version";
+  return false;
+}
+
+// Refused before it is reached (CanWaitForAdapters); no box is started.
 bool WaitForAdapters(const std::string&, size_t, PortRunner&, const std::function<void(int)>&) {
   std::string why;
-  PortListsAvailable(&why);
+  CanWaitForAdapters(&why);
   std::fprintf(stderr, "varnexctl provision: %s\n", why.c_str());
   return false;
 }

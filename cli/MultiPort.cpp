@@ -70,6 +70,33 @@ std::optional<PortListSpec> ParsePortList(const std::string& value, std::string*
   return spec;
 }
 
+void PrintPortTable(const std::vector<PortOutcome>& outcomes, std::FILE* out, bool terminal) {
+  size_t width = 4;
+  for (const PortOutcome& o : outcomes) width = std::max(width, o.label.size());
+  std::fprintf(out, "%-*s  %-11s %s\n", static_cast<int>(width), "Port", "Result", "Detail");
+  std::string failed;
+  size_t good = 0;
+  for (const PortOutcome& o : outcomes) {
+    const bool ok = o.status == ExitOk;
+    good += ok;
+    const std::string result = ok             ? "ok"
+                               : o.status < 0 ? "FAILED"
+                                              : "FAILED (" + std::to_string(o.status) + ")";
+    std::fprintf(out, "%-*s  %-11s %s\n", static_cast<int>(width), o.label.c_str(), result.c_str(),
+                 o.detail.c_str());
+    if (!ok) failed += (failed.empty() ? "" : " ") + o.label;
+  }
+  std::fprintf(out, "%zu of %zu ok%s%s\n", good, outcomes.size(),
+               failed.empty() ? "" : "; failed: ", failed.c_str());
+  std::fflush(out);
+  // On a terminal the live lines showed only the latest line: the failures' own words follow.
+  if (!terminal) return;
+  for (const PortOutcome& o : outcomes)
+    if (o.status != ExitOk)
+      for (const auto& line : o.errorLines)
+        std::fprintf(stderr, "%s: %s\n", o.label.c_str(), line.c_str());
+}
+
 std::vector<PortOutcome> RunPortJobs(const std::vector<PortJob>& jobs, std::FILE* out) {
   PortRunner runner(out);
   for (const PortJob& job : jobs) runner.Start(job);
@@ -92,7 +119,6 @@ bool RunsOnPortList(const std::string& command) {
 }
 
 int RunOnManyPorts(CliContext& ctx, const std::string& command, int argc, char** argv) {
-  if (std::string why; !PortListsAvailable(&why)) return UsageError(ctx, command, why);
   if (!RunsOnPortList(command))
     return UsageError(ctx, command,
                       "--port takes a list only for version, read, write, verify, firmware and "

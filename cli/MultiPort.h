@@ -15,9 +15,6 @@ struct pollfd;
 
 namespace varnex::cli {
 
-// False, with the reason, where this build cannot run children per port (Windows).
-bool PortListsAvailable(std::string* why);
-
 // At most `columns` characters of UTF-8 text, cut between characters.
 std::string FitColumns(const std::string& text, size_t columns);
 // Control bytes of a child's line would move the cursor under the live lines.
@@ -70,6 +67,10 @@ class PortRunner {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// The table of results; on a terminal (the live lines showed only the latest) then the failures'
+// error lines on standard error.
+void PrintPortTable(const std::vector<PortOutcome>& outcomes, std::FILE* out, bool terminal);
 
 // Starts every job at once and waits for all of them; prints the table of results on `out`.
 std::vector<PortOutcome> RunPortJobs(const std::vector<PortJob>& jobs, std::FILE* out);

@@ -195,38 +195,7 @@ bool Drain(Child& c, int s, LiveLines& lines) {
   return false;
 }
 
-void PrintTable(const std::deque<Child>& children, std::FILE* out, bool terminal) {
-  size_t width = 4;
-  for (const Child& c : children) width = std::max(width, c.job.label.size());
-  std::fprintf(out, "%-*s  %-11s %s\n", static_cast<int>(width), "Port", "Result", "Detail");
-  std::string failed;
-  size_t good = 0;
-  for (const Child& c : children) {
-    const bool ok = c.status == ExitOk;
-    good += ok;
-    const std::string result = ok             ? "ok"
-                               : c.status < 0 ? "FAILED"
-                                              : "FAILED (" + std::to_string(c.status) + ")";
-    std::fprintf(out, "%-*s  %-11s %s\n", static_cast<int>(width), c.job.label.c_str(),
-                 result.c_str(), (ok || c.lastErr.empty() ? c.lastOut : c.lastErr).c_str());
-    if (!ok) failed += (failed.empty() ? "" : " ") + c.job.label;
-  }
-  std::fprintf(out, "%zu of %zu ok%s%s\n", good, children.size(),
-               failed.empty() ? "" : "; failed: ", failed.c_str());
-  std::fflush(out);
-  // On a terminal the live lines showed only the latest line: the failures' own words follow.
-  if (!terminal) return;
-  for (const Child& c : children)
-    if (c.status != ExitOk)
-      for (const auto& line : c.errorLines)
-        std::fprintf(stderr, "%s: %s\n", c.job.label.c_str(), line.c_str());
-}
-
 }  // namespace
-
-bool PortListsAvailable(std::string*) {
-  return true;
-}
 
 struct PortRunner::State {
   explicit State(std::FILE* to) : out(to), lines(children, to) {}
@@ -308,12 +277,12 @@ std::vector<PortOutcome> PortRunner::Finish() {
     Handle(fds, 0);
   }
   state_->lines.Draw(true);
-  PrintTable(state_->children, state_->out, state_->lines.Terminal());
   std::vector<PortOutcome> outcomes;
   for (const Child& c : state_->children)
     outcomes.push_back({c.job.label, c.status,
                         c.status == ExitOk || c.lastErr.empty() ? c.lastOut : c.lastErr,
                         c.errorLines});
+  PrintPortTable(outcomes, state_->out, state_->lines.Terminal());
   return outcomes;
 }
 

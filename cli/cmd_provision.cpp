@@ -337,9 +337,10 @@ int RunProvision(CliContext& ctx) {
     return UsageError(ctx, "provision",
                       "takes each box's port from the table (or --wait), not from --port or "
                       "--device");
-  if (std::string why; !PortListsAvailable(&why)) return UsageError(ctx, "provision", why);
   const auto args = ParseArgs(ctx);
   if (!args) return ExitUsage;
+  if (std::string why; args->wait && !CanWaitForAdapters(&why))
+    return UsageError(ctx, "provision", why);
   TRuvolt base;
   std::string error;
   if (!base.LoadConfig(args->templateFile, &error)) {

@@ -122,14 +122,28 @@ grep -q 'Geschrieben.*5550123 *yes' <<<"$out" || fail "the old history was not t
 [ ! -e "$work/home/tmp/history" ] || fail "the old history folder stayed: $out"
 pass "an old history in the program folder taken over"
 
-# No child runner on Windows yet: a port list and provision are refused with the reason.
-for cmd in "--port 12,13 version" "provision --template x.vnx --csv x.csv"; do
-  # shellcheck disable=SC2086
-  if out=$(run $cmd); then fail "$cmd ran: $out"; fi
-  grep -q 'port lists are not available on Windows in this version' <<<"$out" ||
-    fail "$cmd is not refused with the reason: $out"
-done
-pass "port lists and provision refused with the reason"
+# A port list: a child varnexctl.exe per port; one without a device fails without stopping the
+# other, and the table says which.
+if out=$(run --port 12,13 version); then fail "a port list with a missing port succeeded: $out"; fi
+grep -q '^COM12: .*2\.5' <<<"$out" || fail "port list: no version line of COM12: $out"
+grep -q '^COM12 *ok' <<<"$out" || fail "port list: COM12 is not ok in the table: $out"
+grep -q '^COM13 *FAILED' <<<"$out" || fail "port list: COM13 did not fail in the table: $out"
+grep -q '^1 of 2 ok; failed: COM13' <<<"$out" || fail "port list: no summary: $out"
+pass "port list: COM12 ok, COM13 failed, both told"
+
+# provision: the row's box written, verified and recorded by a child of its own.
+printf 'port,msn\r\n12,5550777\r\n' >"$work/sites.csv"
+out=$(run provision --template 'Z:'"$work/sent.vnx" --csv 'Z:'"$work/sites.csv") ||
+  fail "provision: $out"
+grep -q '1 of 1 boxes written, verified and recorded' <<<"$out" || fail "provision: $out"
+"$linux/varnexctl" get "$work/device.vnx" msn | grep -q '^5550777$' ||
+  fail "provision: the device holds another MSN: $out"
+pass "provision of one row"
+
+if out=$(run provision --template x.vnx --csv x.csv --wait); then fail "provision --wait ran"; fi
+grep -q -- '--wait is not available on Windows in this version' <<<"$out" ||
+  fail "provision --wait is not refused with the reason: $out"
+pass "provision --wait refused with the reason"
 
 out=$(run settings ComPort=12) || fail "settings: $out"
 "$wine" reg query 'HKCU\Software\Brelmo\Varnex' /v ComPort 2>/dev/null | tr -d '\r' |
