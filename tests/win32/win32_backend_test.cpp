@@ -12,6 +12,7 @@
 #include "DeviceHistory.h"
 #include "Host.h"
 #include "PortMap.h"
+#include "Process.h"
 #include "ProgramHome.h"
 #include "RegistrySettings.h"
 #include "SafeFile.h"
@@ -334,4 +335,24 @@ TEST(Win32History, LivesBelowTheLocalApplicationDataFolderAndKeepsEveryEvent) {
   ASSERT_TRUE(WriteFileAtomic(folder + short_.fileName, "kurz", &error)) << error;
   EXPECT_FALSE(history.Load(short_, loaded, &error));
   EXPECT_NE(error.find("3001"), std::string::npos) << error;
+}
+
+TEST(Win32Process, AProcessRunsUntilItHasEnded) {
+  EXPECT_TRUE(ProcessAlive(OwnProcessId()));
+  EXPECT_FALSE(ProcessAlive(0));
+  EXPECT_FALSE(ProcessAlive(-1));
+  // This test program once more, listing no test; its handle keeps the id from being reused.
+  std::wstring path(MAX_PATH, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  std::wstring line = L"\"" + path + L"\" --gtest_filter=None --gtest_list_tests";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &si, &pi))
+      << Win32ErrorText(GetLastError());
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+  EXPECT_FALSE(ProcessAlive(static_cast<int>(pi.dwProcessId)));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
 }
