@@ -3,8 +3,6 @@
 // one status line per port and ends with a table of results.
 #pragma once
 
-#include <poll.h>
-
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,7 +11,14 @@
 
 #include "Cli.h"
 
+struct pollfd;
+
 namespace varnex::cli {
+
+// At most `columns` characters of UTF-8 text, cut between characters.
+std::string FitColumns(const std::string& text, size_t columns);
+// Control bytes of a child's line would move the cursor under the live lines.
+std::string Printable(const std::string& line);
 
 // "3,4,7" (COM numbers 1 to 255, no repeats) or "all"; nothing, with the reason, otherwise.
 struct PortListSpec {
@@ -62,6 +67,10 @@ class PortRunner {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// The table of results; on a terminal (the live lines showed only the latest) then the failures'
+// error lines on standard error.
+void PrintPortTable(const std::vector<PortOutcome>& outcomes, std::FILE* out, bool terminal);
 
 // Starts every job at once and waits for all of them; prints the table of results on `out`.
 std::vector<PortOutcome> RunPortJobs(const std::vector<PortJob>& jobs, std::FILE* out);

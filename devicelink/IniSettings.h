@@ -20,7 +20,8 @@ std::string UserConfigDir();
 // any section and in every [General] count alike, the last of duplicate keys wins, ';' starts a
 // comment. A write holds QSettings' own lock (QLockFile's "<file>.lock"), reads the file again,
 // and replaces it whole in QSettings' layout (sections and keys sorted, comments dropped), through
-// a symbolic link onto its target, keeping the target's mode (a new file is 0600).
+// a symbolic link onto its target, keeping the target's mode (a new file is 0600). Linux only
+// (IniSettings_unix.cpp): Windows keeps the settings in the registry.
 class IniSettingsStore final : public ISettingsStore {
  public:
   explicit IniSettingsStore(std::string configDir = UserConfigDir());

@@ -9,6 +9,8 @@
 #include <io.h>
 #include <time.h>
 
+#include <cstring>
+
 // Every open() of the shared files asks for O_CLOEXEC. On Windows that also asks for binary
 // mode, which POSIX files always have: the CRT's default text mode would write "\r\n".
 #ifndef O_CLOEXEC
@@ -21,6 +23,12 @@ inline int fsync(int fd) {
 
 inline struct tm* localtime_r(const time_t* clock, struct tm* result) {
   return localtime_s(result, clock) == 0 ? result : nullptr;
+}
+
+// A new folder of a unique name: the folder is made, never an existing one taken over.
+inline char* mkdtemp(char* pattern) {
+  if (_mktemp_s(pattern, std::strlen(pattern) + 1) != 0 || _mkdir(pattern) != 0) return nullptr;
+  return pattern;
 }
 
 // Folders get the user's rights from their parent on Windows; the mode has no meaning there.

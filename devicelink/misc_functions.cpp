@@ -74,7 +74,9 @@ constexpr GermanReason GermanReasons[] = {
     {EISDIR, "ist ein Ordner"},
     {EEXIST, "ist schon vorhanden"},
     {ENOSPC, "kein Platz mehr auf dem Datenträger"},
+#ifdef EDQUOT  // not on Windows
     {EDQUOT, "Speicherplatz-Kontingent überschritten"},
+#endif
     {EROFS, "Dateisystem nur lesbar"},
     {ENAMETOOLONG, "Dateiname zu lang"},
     {ELOOP, "zu viele symbolische Verknüpfungen"},

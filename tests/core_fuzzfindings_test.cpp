@@ -5,7 +5,6 @@
 #include "IniFile.h"
 #include "Json.h"
 #include "TestFolder.h"
-#include "TestPaths.h"
 #include "WavDecoder.h"
 #include "misc_functions.h"
 

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "ComPort.h"
+#include "DeviceHistory.h"
 #include "Host.h"
 #include "PortMap.h"
+#include "Process.h"
 #include "ProgramHome.h"
 #include "RegistrySettings.h"
 #include "SafeFile.h"
@@ -269,4 +272,87 @@ TEST(Win32Folders, UserFoldersAreTheApplicationDataFolders) {
   _putenv_s("VARNEX_HOME", home.c_str());
   const std::string exe = ExecutableDir();
   EXPECT_TRUE(std::filesystem::exists(Widen(exe + "core_tests_win32.exe"))) << exe;
+}
+
+TEST(Win32History, LivesBelowTheLocalApplicationDataFolderAndKeepsEveryEvent) {
+  const std::string local = EnvPath("LOCALAPPDATA");
+  ASSERT_FALSE(local.empty());
+  const std::string home = EnvPath("VARNEX_HOME");
+  for (const char* programHome : {"", "C:/varnex-home"}) {
+    _putenv_s("VARNEX_HOME", programHome);
+    EXPECT_EQ(HistoryFolder(), local + "/varnex/history/") << "VARNEX_HOME=" << programHome;
+  }
+  _putenv_s("VARNEX_HOME", home.c_str());
+
+  TempDir dir;
+  const std::string folder = dir.File("neu/verlauf/");
+  TDeviceConfig config;
+  config.ApplyDefaults();
+  config.SetMsn("5550123");
+  DeviceHistory history(folder, 0);
+  std::string error;
+  ASSERT_TRUE(history.Record(HistoryAction::Read, config, "2.5", "COM12", {}, &error)) << error;
+  // A torn last line is ended before the next one; a file of the next name is never replaced.
+  std::string index;
+  ASSERT_TRUE(ReadFileBytes(folder + DeviceHistory::IndexName, index, &error)) << error;
+  ASSERT_TRUE(WriteFileAtomic(folder + DeviceHistory::IndexName, index + "torn", &error)) << error;
+  std::vector<std::string> taken;  // the names of this second and the next few
+  for (std::time_t t = std::time(nullptr); taken.size() < 5; ++t) {
+    std::tm when{};
+    localtime_s(&when, &t);
+    char name[32];
+    std::strftime(name, sizeof name, "%Y%m%d-%H%M%S-write.vnx", &when);
+    taken.push_back(name);
+    ASSERT_TRUE(WriteFileAtomic(folder + name, "not mine", &error)) << error;
+  }
+  config.SetMsn("5550124");
+  ASSERT_TRUE(history.Record(HistoryAction::Write, config, "2.5", "COM12", true, &error)) << error;
+
+  const auto events = history.Events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].msn, "5550123");
+  EXPECT_EQ(events[1].msn, "5550124");
+  EXPECT_EQ(events[1].verified, std::optional<bool>(true));
+  TDeviceConfig loaded;
+  ASSERT_TRUE(history.Load(events[1], loaded, &error)) << error;
+  EXPECT_EQ(loaded.Bytes, config.Bytes);
+  EXPECT_EQ(events[1].fileName.substr(15), "-write-2.vnx") << events[1].fileName;
+  for (const auto& name : taken) {
+    std::string kept;
+    ASSERT_TRUE(ReadFileBytes(folder + name, kept, &error)) << error;
+    EXPECT_EQ(kept, "not mine") << name;
+  }
+  ASSERT_TRUE(ReadFileBytes(folder + DeviceHistory::IndexName, index, &error)) << error;
+  EXPECT_NE(index.find("torn\n"), std::string::npos) << index;
+  EXPECT_EQ(index.find('\r'), std::string::npos) << "lines end in LF, as on Linux";
+
+  // A file where the folder should be is told, and nothing is recorded.
+  ASSERT_TRUE(WriteFileAtomic(dir.File("datei"), "x", &error)) << error;
+  DeviceHistory notAFolder(dir.File("datei/"), 0);
+  EXPECT_FALSE(notAFolder.Record(HistoryAction::Read, config, "", "COM12", {}, &error));
+  EXPECT_NE(error.find("Verlauf: "), std::string::npos) << error;
+  HistoryEvent short_ = events[0];
+  ASSERT_TRUE(WriteFileAtomic(folder + short_.fileName, "kurz", &error)) << error;
+  EXPECT_FALSE(history.Load(short_, loaded, &error));
+  EXPECT_NE(error.find("3001"), std::string::npos) << error;
+}
+
+TEST(Win32Process, AProcessRunsUntilItHasEnded) {
+  EXPECT_TRUE(ProcessAlive(OwnProcessId()));
+  EXPECT_FALSE(ProcessAlive(0));
+  EXPECT_FALSE(ProcessAlive(-1));
+  // This test program once more, listing no test; its handle keeps the id from being reused.
+  std::wstring path(MAX_PATH, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  std::wstring line = L"\"" + path + L"\" --gtest_filter=None --gtest_list_tests";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &si, &pi))
+      << Win32ErrorText(GetLastError());
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+  EXPECT_FALSE(ProcessAlive(static_cast<int>(pi.dwProcessId)));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
 }

@@ -106,14 +106,44 @@ pass "flash"
 
 out=$(run --port 12 history)
 grep -q 'Geschrieben.*5550123 *yes' <<<"$out" || fail "history has no verified write: $out"
-[ -s "$work/home/tmp/history/index.txt" ] || fail "no history in VARNEX_HOME"
-pass "history in the program folder"
+# The history is the user's whatever the program's folder: below the local application data
+# folder, none in VARNEX_HOME.
+local_history=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/varnex/history' -type d)
+[ -s "$local_history/index.txt" ] || fail "no history under %LOCALAPPDATA%\\varnex\\history"
+[ ! -e "$work/home/tmp/history" ] || fail "a history in the program folder (VARNEX_HOME)"
+pass "history under %LOCALAPPDATA%\\varnex\\history"
 
-# Without VARNEX_HOME the history goes to the local application data folder.
-out=$(VARNEX_HOME='' run --port 12 read 'Z:'"$work/read3.vnx") || fail "read: $out"
-find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/varnex/history/index.txt' | grep -q . ||
-  fail "no history under %LOCALAPPDATA%\\varnex"
-pass "history under %LOCALAPPDATA%"
+# A history an older version kept in the program folder is taken over once, its folder removed.
+mkdir -p "$work/home/tmp"
+mv "$local_history" "$work/home/tmp/history"
+out=$(run --port 12 history)
+grep -q 'Geschrieben.*5550123 *yes' <<<"$out" || fail "the old history was not taken over: $out"
+[ -s "$local_history/index.txt" ] || fail "the taken history is not under %LOCALAPPDATA%: $out"
+[ ! -e "$work/home/tmp/history" ] || fail "the old history folder stayed: $out"
+pass "an old history in the program folder taken over"
+
+# A port list: a child varnexctl.exe per port; one without a device fails without stopping the
+# other, and the table says which.
+if out=$(run --port 12,13 version); then fail "a port list with a missing port succeeded: $out"; fi
+grep -q '^COM12: .*2\.5' <<<"$out" || fail "port list: no version line of COM12: $out"
+grep -q '^COM12 *ok' <<<"$out" || fail "port list: COM12 is not ok in the table: $out"
+grep -q '^COM13 *FAILED' <<<"$out" || fail "port list: COM13 did not fail in the table: $out"
+grep -q '^1 of 2 ok; failed: COM13' <<<"$out" || fail "port list: no summary: $out"
+pass "port list: COM12 ok, COM13 failed, both told"
+
+# provision: the row's box written, verified and recorded by a child of its own.
+printf 'port,msn\r\n12,5550777\r\n' >"$work/sites.csv"
+out=$(run provision --template 'Z:'"$work/sent.vnx" --csv 'Z:'"$work/sites.csv") ||
+  fail "provision: $out"
+grep -q '1 of 1 boxes written, verified and recorded' <<<"$out" || fail "provision: $out"
+"$linux/varnexctl" get "$work/device.vnx" msn | grep -q '^5550777$' ||
+  fail "provision: the device holds another MSN: $out"
+pass "provision of one row"
+
+if out=$(run provision --template x.vnx --csv x.csv --wait); then fail "provision --wait ran"; fi
+grep -q -- '--wait is not available on Windows in this version' <<<"$out" ||
+  fail "provision --wait is not refused with the reason: $out"
+pass "provision --wait refused with the reason"
 
 out=$(run settings ComPort=12) || fail "settings: $out"
 "$wine" reg query 'HKCU\Software\Brelmo\Varnex' /v ComPort 2>/dev/null | tr -d '\r' |
