@@ -149,7 +149,7 @@ TEST(CliScripts, OptionsAnywhereAndStandardStreams) {
   TempDir dir;
   SimFixture sim;
   const std::string device = " --device " + sim.Server().TerminalPath();
-  const std::string home = "VARNEX_HOME=" + dir.Path() + " ";
+  const std::string home = "VARNEX_HOME=" + dir.Path() + " XDG_STATE_HOME=" + dir.Path() + " ";
   const std::string logs = " --log-dir " + dir.Path();
   const std::string a = dir.File("a.vnx");
   ASSERT_TRUE(WriteFileAtomic(
@@ -284,7 +284,8 @@ TEST(CliScripts, DeviceWorkForScripts) {
   TempDir dir;
   SimFixture sim;
   const std::string ctl =
-      "VARNEX_HOME=" + dir.Path() + " " + Ctl("--device " + sim.Server().TerminalPath() + " ");
+      "VARNEX_HOME=" + dir.Path() + " XDG_STATE_HOME=" + dir.Path() + " " +
+      Ctl("--device " + sim.Server().TerminalPath() + " ");
   const std::string logs = " --log-dir " + dir.Path();
   // Two warnings: no administrator who may call in, and an input without a voice message.
   TDeviceConfig warned = AsWindowStores(FullConfig());
