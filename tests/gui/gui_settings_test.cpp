@@ -111,8 +111,9 @@ class GuiSettingsTest : public QObject {
       folder.Put(text);
       const auto qt = folder.AsQtReads();
       // QSettings keeps files it has read and takes them again while size and modification time
-      // (in milliseconds) stay: the write below must not fall into the same millisecond.
-      usleep(2000);
+      // (in milliseconds) stay: the write below must not get the same time. File times come
+      // from the kernel's coarse clock, which moves in ticks of up to 10 ms.
+      usleep(25000);
       QStringList keys = qt.keys();
       keys << "ComPort"
            << "HistoryLimit"
