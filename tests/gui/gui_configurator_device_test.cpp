@@ -520,11 +520,14 @@ class GuiConfiguratorDeviceTest : public QObject {
       d.rig.prompter.ExpectContaining("Suche wiederholen ?", "Varnex", MsgResult::No);
     // While the search runs, no menu or page command can start another device action.
     bool locked = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto look = [&] {
       locked =
           locked || (!d.Form().menuBar()->isEnabled() && !d.Form().centralWidget()->isEnabled());
-    });
+    };
+    // A quick search may give the timer no turn; the search's own boxes come while it runs.
+    d.rig.prompter.OnShown([&](const ScriptedPrompter::Shown&) { look(); });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, look);
     watch.start(1);
     QCOMPARE(d.Form().EnsureConnection(), connected);
     watch.stop();
