@@ -42,11 +42,11 @@ bool IsPortList(const std::string& value) {
   return value == "all" || value.find(',') != std::string::npos;
 }
 
-std::optional<PortListSpec> ParsePortList(const std::string& value, std::string* errorText) {
-  PortListSpec spec;
+std::optional<PortSelection> ParsePortList(const std::string& value, std::string* errorText) {
+  PortSelection chosen;
   if (value == "all") {
-    spec.all = true;
-    return spec;
+    chosen.all = true;
+    return chosen;
   }
   std::set<int> seen;
   size_t start = 0;
@@ -64,10 +64,10 @@ std::optional<PortListSpec> ParsePortList(const std::string& value, std::string*
                      Printable(value) + "'";
       return std::nullopt;
     }
-    if (seen.insert(n).second) spec.ports.push_back(n);
+    if (seen.insert(n).second) chosen.ports.push_back(n);
     start = end + 1;
   }
-  return spec;
+  return chosen;
 }
 
 void PrintPortTable(const std::vector<PortOutcome>& outcomes, std::FILE* out, bool terminal) {
@@ -126,15 +126,15 @@ int RunOnManyPorts(CliContext& ctx, const std::string& command, int argc, char**
   if (!ctx.device.empty())
     return UsageError(ctx, command, "--device and a --port list exclude each other");
   std::string error;
-  auto spec = ParsePortList(ctx.portList, &error);
-  if (!spec) return UsageError(ctx, command, error);
-  if (spec->all) {
+  auto chosen = ParsePortList(ctx.portList, &error);
+  if (!chosen) return UsageError(ctx, command, error);
+  if (chosen->all) {
     TComPort scan;
     scan.SetPortMap(&ctx.Map());
     scan.EnumeratePorts();
     for (const auto& name : scan.PortList)
-      if (const int n = TComPort::PortNumberFromName(name)) spec->ports.push_back(n);
-    if (spec->ports.empty()) {
+      if (const int n = TComPort::PortNumberFromName(name)) chosen->ports.push_back(n);
+    if (chosen->ports.empty()) {
       std::fprintf(stderr, "varnexctl: no usable serial port found (see varnexctl ports)\n");
       return ExitFailed;
     }
@@ -143,7 +143,7 @@ int RunOnManyPorts(CliContext& ctx, const std::string& command, int argc, char**
   const bool pattern = std::any_of(base.begin(), base.end(), [](const std::string& a) {
     return a.find("{port}") != std::string::npos;
   });
-  if (command == "read" && spec->ports.size() > 1 && !pattern)
+  if (command == "read" && chosen->ports.size() > 1 && !pattern)
     return UsageError(ctx, command,
                       "on several ports, FILE needs {port} in its name (box-{port}.vnx)");
   const bool logs = command != "version";
@@ -162,7 +162,7 @@ int RunOnManyPorts(CliContext& ctx, const std::string& command, int argc, char**
     }
   }
   std::vector<PortJob> jobs;
-  for (const int n : spec->ports) {
+  for (const int n : chosen->ports) {
     const std::string number = std::to_string(n);
     PortJob job{"COM" + number, {}};
     // After "--" every word is an operand: nothing there is an option to rewrite.

@@ -21,11 +21,11 @@ std::string FitColumns(const std::string& text, size_t columns);
 std::string Printable(const std::string& line);
 
 // "3,4,7" (COM numbers 1 to 255, no repeats) or "all"; nothing, with the reason, otherwise.
-struct PortListSpec {
+struct PortSelection {
   bool all = false;
   std::vector<int> ports;
 };
-std::optional<PortListSpec> ParsePortList(const std::string& value, std::string* errorText);
+std::optional<PortSelection> ParsePortList(const std::string& value, std::string* errorText);
 // True when an option value names more than one port ("3,4" or "all").
 bool IsPortList(const std::string& value);
 

@@ -103,10 +103,10 @@ std::optional<ProvisionArgs> ParseArgs(const CliContext& ctx) {
 // "3" or "COM3" as the COM number's text; nothing for anything else.
 std::optional<std::string> PortNumberText(const std::string& cell) {
   std::string error;
-  const auto spec = ParsePortList(cell, &error);
-  if (!spec || spec->all || spec->ports.size() != 1 || cell.find(',') != std::string::npos)
+  const auto chosen = ParsePortList(cell, &error);
+  if (!chosen || chosen->all || chosen->ports.size() != 1 || cell.find(',') != std::string::npos)
     return std::nullopt;
-  return std::to_string(spec->ports.front());
+  return std::to_string(chosen->ports.front());
 }
 
 // Builds and checks every row; says what is wrong with each bad one on standard error. The
