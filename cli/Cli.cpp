@@ -1,7 +1,5 @@
 #include "Cli.h"
 
-#include "MultiPort.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 
 #include <filesystem>
 
+#include "MultiPort.h"
 #include "ProgramHome.h"
 #include "SafeText.h"
 #include "VoiceCatalogue.h"
@@ -298,6 +297,7 @@ PortMap& CliContext::Map() {
 
 bool CliContext::SetupPort(TRuvolt& link) {
   link.Port.SetPortMap(&Map());
+  link.Port.HoldersChecked = HoldersCheckedByParent();
   if (!device.empty()) {
     const int n = Map().AddTransient(device, "--device " + device);
     if (n == 0) {

@@ -97,9 +97,13 @@ void PrintPortTable(const std::vector<PortOutcome>& outcomes, std::FILE* out, bo
         std::fprintf(stderr, "%s: %s\n", o.label.c_str(), line.c_str());
 }
 
+void PortRunner::Start(const PortJob& job) {
+  StartChecked(job, "");
+}
+
 std::vector<PortOutcome> RunPortJobs(const std::vector<PortJob>& jobs, std::FILE* out) {
   PortRunner runner(out);
-  for (const PortJob& job : jobs) runner.Start(job);
+  runner.StartAll(jobs);
   return runner.Finish();
 }
 
@@ -164,7 +168,7 @@ int RunOnManyPorts(CliContext& ctx, const std::string& command, int argc, char**
   std::vector<PortJob> jobs;
   for (const int n : chosen->ports) {
     const std::string number = std::to_string(n);
-    PortJob job{"COM" + number, {}};
+    PortJob job{"COM" + number, {}, DevicePath("COM" + number, ctx.Map())};
     // After "--" every word is an operand: nothing there is an option to rewrite.
     const size_t operands =
         static_cast<size_t>(std::find(base.begin(), base.end(), std::string("--")) - base.begin());

@@ -34,6 +34,7 @@ bool IsPortList(const std::string& value);
 struct PortJob {
   std::string label;
   std::vector<std::string> args;
+  std::string node = {};  // the device node the child will open, when known
 };
 
 struct PortOutcome {
@@ -53,6 +54,9 @@ class PortRunner {
   PortRunner(const PortRunner&) = delete;
   PortRunner& operator=(const PortRunner&) = delete;
   void Start(const PortJob& job);
+  // Starts every job; looks for other programs holding the jobs' nodes once for all of them, so
+  // that the children need not each search every process of the machine.
+  void StartAll(const std::vector<PortJob>& jobs);
   bool Running() const;
   // The descriptors to wait for, appended to `fds`; the poll time-out in ms (-1: none) for the
   // next redraw.
@@ -66,6 +70,8 @@ class PortRunner {
  private:
   struct State;
   std::unique_ptr<State> state_;
+  // holdersChecked: the node the child may open without its own search ("": none).
+  void StartChecked(const PortJob& job, const std::string& holdersChecked);
 };
 
 // The table of results; on a terminal (the live lines showed only the latest) then the failures'
@@ -86,7 +92,10 @@ bool RunsOnPortList(const std::string& command);
 int RunOnManyPorts(CliContext& ctx, const std::string& command, int argc, char** argv);
 
 // In a child of RunPortJobs: sends a status line ("write  58 %") to the parent and returns true;
-// false when this process is no such child.
+// false when this process is no such child or its parent draws no live lines.
 bool SendPortStatus(const std::string& line);
+bool HasPortParent();
+// In a child: the node the parent has found held by no other program (StartAll), else empty.
+std::string HoldersCheckedByParent();
 
 }  // namespace varnex::cli

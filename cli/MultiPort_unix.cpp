@@ -27,6 +27,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto RedrawInterval = std::chrono::milliseconds(100);
 constexpr const char* StatusFdVariable = "VARNEX_STATUS_FD";
+constexpr const char* HoldersCheckedVariable = "VARNEX_HOLDERS_CHECKED";
 constexpr int ChildStatusFd = 3;
 
 // A pipe end of a child and what has come through it up to the next line end.
@@ -54,7 +55,9 @@ std::string ProgramPath() {
   return std::string(path, static_cast<size_t>(n));
 }
 
-bool StartChild(Child& child, const std::string& program) {
+// statusWanted: the parent draws live lines and wants the child's progress on its status pipe.
+bool StartChild(Child& child, const std::string& program, bool statusWanted,
+                const std::string& holdersChecked) {
   int fds[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
   auto closeAll = [&fds] {
     for (auto& p : fds)
@@ -94,7 +97,15 @@ bool StartChild(Child& child, const std::string& program) {
     place(fds[0][1], STDOUT_FILENO);
     place(fds[1][1], STDERR_FILENO);
     place(fds[2][1], ChildStatusFd);
-    setenv(StatusFdVariable, std::to_string(ChildStatusFd).c_str(), 1);
+    // Progress lines nobody draws would only wake the parent several times a second per child.
+    if (statusWanted)
+      setenv(StatusFdVariable, std::to_string(ChildStatusFd).c_str(), 1);
+    else
+      unsetenv(StatusFdVariable);
+    if (holdersChecked.empty())
+      unsetenv(HoldersCheckedVariable);
+    else
+      setenv(HoldersCheckedVariable, holdersChecked.c_str(), 1);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -216,10 +227,20 @@ PortRunner::~PortRunner() {
   }
 }
 
-void PortRunner::Start(const PortJob& job) {
+void PortRunner::StartAll(const std::vector<PortJob>& jobs) {
+  std::vector<std::string> nodes;
+  for (const PortJob& job : jobs) nodes.push_back(job.node);
+  const std::vector<std::string> unheld = NodesWithoutHolders(nodes);
+  for (const PortJob& job : jobs) {
+    const bool checked = std::find(unheld.begin(), unheld.end(), job.node) != unheld.end();
+    StartChecked(job, checked ? job.node : "");
+  }
+}
+
+void PortRunner::StartChecked(const PortJob& job, const std::string& holdersChecked) {
   Child& child = state_->children.emplace_back();
   child.job = job;
-  if (!StartChild(child, state_->program)) {
+  if (!StartChild(child, state_->program, state_->lines.Terminal(), holdersChecked)) {
     child.ended = true;
     child.lastErr = "varnexctl: cannot start a process: " + std::string(std::strerror(errno));
     child.current = child.lastErr;
@@ -286,12 +307,28 @@ std::vector<PortOutcome> PortRunner::Finish() {
   return outcomes;
 }
 
-bool SendPortStatus(const std::string& line) {
+std::string HoldersCheckedByParent() {
+  const char* checked = std::getenv(HoldersCheckedVariable);
+  return checked ? checked : "";
+}
+
+namespace {
+int StatusFd() {
   static const int fd = [] {
     const char* value = std::getenv(StatusFdVariable);
     if (!value || std::string(value) != std::to_string(ChildStatusFd)) return -1;
     return fcntl(ChildStatusFd, F_GETFD) == -1 ? -1 : ChildStatusFd;
   }();
+  return fd;
+}
+}  // namespace
+
+bool HasPortParent() {
+  return StatusFd() >= 0;
+}
+
+bool SendPortStatus(const std::string& line) {
+  const int fd = StatusFd();
   if (fd < 0) return false;
   const std::string text = line + "\n";
   // A parent that has gone away is no reason to stop the transfer.

@@ -65,7 +65,12 @@ PortRunner::~PortRunner() {
   Finish();
 }
 
-void PortRunner::Start(const PortJob& job) {
+// No search for other holders here: Windows opens a port for one program only.
+void PortRunner::StartAll(const std::vector<PortJob>& jobs) {
+  for (const PortJob& job : jobs) Start(job);
+}
+
+void PortRunner::StartChecked(const PortJob& job, const std::string&) {
   Child& c = state_->children.emplace_back();
   c.job = job;
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -164,6 +169,14 @@ std::vector<PortOutcome> PortRunner::Finish() {
 }
 
 // The parent reads the children's own lines; there is no status channel on Windows.
+std::string HoldersCheckedByParent() {
+  return {};
+}
+
+bool HasPortParent() {
+  return false;
+}
+
 bool SendPortStatus(const std::string&) {
   return false;
 }

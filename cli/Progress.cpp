@@ -13,6 +13,9 @@ namespace varnex::cli {
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto RedrawInterval = std::chrono::milliseconds(100);
+// A parent drawing many ports' lines needs no more than this from each; more often would wake it
+// dozens of times a second for figures nobody can read that fast.
+constexpr auto ParentStatusInterval = std::chrono::milliseconds(500);
 }  // namespace
 
 TerminalProgress::TerminalProgress(std::string label, double bytesPerStep)
@@ -60,7 +63,9 @@ void TerminalProgress::Draw(bool force) {
   const auto now = Clock::now();
   if (!force && now - lastDraw_ < RedrawInterval) return;
   // A child of a run on many ports tells its parent, which draws the lines.
-  if (SendPortStatus(Line())) {
+  if (HasPortParent()) {
+    if (!force && now - lastDraw_ < ParentStatusInterval) return;
+    SendPortStatus(Line());
     lastDraw_ = now;
     return;
   }

@@ -16,6 +16,7 @@
 #include "Checks.h"
 #include "Cli.h"
 #include "CliHistory.h"
+#include "ComPort.h"
 #include "ConfigFields.h"
 #include "Csv.h"
 #include "Json.h"
@@ -392,12 +393,15 @@ int RunProvision(CliContext& ctx) {
   if (args->wait) {
     cancelled = !ProvisionAsPlugged(ctx, *args, *rows, runner, started, where);
   } else {
+    std::vector<PortJob> jobs;
     for (size_t i = 0; i < rows->size(); ++i) {
       const Row& row = (*rows)[i];
       started.push_back(i);
       where[i] = row.port.empty() ? row.device : "COM" + row.port;
-      runner.Start(JobFor(ctx, *args, row, row.port));
+      jobs.push_back(JobFor(ctx, *args, row, row.port));
+      jobs.back().node = row.port.empty() ? row.device : DevicePath("COM" + row.port, ctx.Map());
     }
+    runner.StartAll(jobs);
   }
   const auto outcomes = runner.Finish();
   std::vector<RowResult> results(rows->size());

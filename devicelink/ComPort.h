@@ -69,6 +69,12 @@ class TComPort {
   // Why the last Open failed, in words a user can act on (permission, held by a program, gone).
   std::string ErrorDetail;
 
+  // A node whose other holders the caller has just looked for: the next Open of that node leaves
+  // out its own pass over every process of the machine (it still takes the locks). Set by the
+  // device link when it re-opens the port it has just closed, and by a parent that searched once
+  // for many ports (NodesWithoutHolders). Used once.
+  std::string HoldersChecked;
+
   PortDiscoveryRoots DiscoveryRoots;
   std::vector<ScannedPort> ScannedPorts;  // what the last scan found out, in scan order
 
@@ -195,11 +201,13 @@ class PortUsers {
   };
   struct Process {
     int pid = 0;
-    std::string program;
     unsigned long long terminal = 0;  // tty_nr of /proc/<pid>/stat; 0 = none
     std::vector<OpenDevice> devices;  // open files below /dev
   };
   std::vector<Process> processes_;
+  std::string procRoot_;
+  // The program name of /proc/<pid>/comm; empty once the process is gone.
+  std::string ProgramOf(int pid) const;
 };
 
 // Why a device node must not be opened at all, whoever asks: a console, a virtual console or a
@@ -219,10 +227,15 @@ std::optional<PortRefusal> TerminalRefusal(const std::string& path,
 // Why the node must not be opened now: TerminalRefusal, ConsoleRefusal, another program holding
 // it (a terminal someone types into included; seen twice a moment apart, so that a sibling
 // program's scan does not count), or UucpLockRefusal. `users` is the /proc snapshot to look in
-// first; gathered when empty.
+// first; gathered when empty. Without `searchHolders` /proc is left out (the caller has just
+// looked).
 std::optional<PortRefusal> UseRefusal(const std::string& path, const PortDiscoveryRoots& roots,
                                       std::optional<PortUsers>& users,
-                                      const std::string& ttyName = "");
+                                      const std::string& ttyName = "", bool searchHolders = true);
+// The nodes among `nodes` that no other program holds or types into, from one pass over /proc:
+// one search for many ports instead of one in each Open (see TComPort::HoldersChecked).
+std::vector<std::string> NodesWithoutHolders(const std::vector<std::string>& nodes,
+                                             const std::string& procRoot = "/proc");
 // A UUCP lock in the lock folder under any name of the node (the node itself, and the link name
 // `path` as the user gave it): a live lock of another process names the program and the lock
 // file; a lock file that is no regular file, a link, too long or unreadable cannot be judged and

@@ -81,8 +81,27 @@ void RequestLowLatency(int fd) {
 
 }  // namespace
 
+namespace {
+
+// A small file of /proc below `dir`, whole (they are a few hundred bytes); empty when gone.
+std::string ReadProcFile(int dir, const char* name) {
+  std::string text;
+  const int fd = openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return text;
+  char buffer[1024];
+  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  if (n > 0) text.assign(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  return text;
+}
+
+}  // namespace
+
+// Every open below the pid's folder goes relative to it: a path from /proc each time would walk
+// and check /proc/<pid> again, and this runs over every process of the machine on each Open.
 PortUsers PortUsers::Gather(const std::string& procRoot) {
   PortUsers users;
+  users.procRoot_ = procRoot;
   DIR* proc = opendir(procRoot.c_str());
   if (!proc) return users;
   const int self = getpid();
@@ -93,45 +112,57 @@ PortUsers PortUsers::Gather(const std::string& procRoot) {
     Process process;
     process.pid = std::stoi(pid);
     if (process.pid == self) continue;
-    const std::string base = procRoot + "/" + pid;
-    ReadFileBytes(base + "/comm", process.program);
-    while (!process.program.empty() &&
-           (process.program.back() == '\n' || process.program.back() == '\r'))
-      process.program.pop_back();
+    const int base = openat(dirfd(proc), p->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (base < 0) continue;
     // The seventh field, counted after the program name in parentheses (which may hold blanks).
-    std::string stat;
-    if (ReadFileBytes(base + "/stat", stat)) {
+    if (const std::string stat = ReadProcFile(base, "stat"); !stat.empty()) {
       std::istringstream fields(stat.substr(stat.rfind(')') + 1));
       std::string state;
       long long ppid = 0, pgrp = 0, session = 0, ttyNr = 0;
       if (fields >> state >> ppid >> pgrp >> session >> ttyNr)
         process.terminal = static_cast<unsigned long long>(ttyNr);
     }
-    if (DIR* fds = opendir((base + "/fd").c_str())) {
+    const int fdFolder = openat(base, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (DIR* fds = fdFolder >= 0 ? fdopendir(fdFolder) : nullptr) {
       while (dirent* f = readdir(fds)) {
         if (f->d_name[0] == '.') continue;
-        const std::string fd = base + "/fd/" + f->d_name;
-        const ssize_t n = readlink(fd.c_str(), target, sizeof target - 1);
+        const ssize_t n = readlinkat(fdFolder, f->d_name, target, sizeof target - 1);
         if (n <= 5 || std::strncmp(target, "/dev/", 5) != 0) continue;
         OpenDevice device{std::string(target, static_cast<size_t>(n))};
+        // Every daemon holds /dev/null; it is never anyone's serial line.
+        if (device.path == "/dev/null") continue;
         struct stat st {};
-        if (::stat(fd.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) device.rdev = st.st_rdev;
+        if (fstatat(fdFolder, f->d_name, &st, 0) == 0 && S_ISCHR(st.st_mode))
+          device.rdev = st.st_rdev;
         if (device.path == "/dev/ptmx" || device.path == "/dev/pts/ptmx") {
-          std::string info;
-          ReadFileBytes(base + "/fdinfo/" + f->d_name, info);
+          const std::string info = ReadProcFile(base, ("fdinfo/" + std::string(f->d_name)).c_str());
           if (const size_t at = info.find("tty-index:"); at != std::string::npos)
             device.ptyMaster = std::atoi(info.c_str() + at + 10);
         }
         process.devices.push_back(std::move(device));
       }
       closedir(fds);
+    } else if (fdFolder >= 0) {
+      ::close(fdFolder);
     }
+    ::close(base);
     users.processes_.push_back(std::move(process));
   }
   closedir(proc);
   std::sort(users.processes_.begin(), users.processes_.end(),
             [](const Process& a, const Process& b) { return a.pid < b.pid; });
   return users;
+}
+
+// Read when a process is named only: most of them never are.
+std::string PortUsers::ProgramOf(int pid) const {
+  const std::string folder = procRoot_ + "/" + std::to_string(pid);
+  const int base = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (base < 0) return {};
+  std::string program = ReadProcFile(base, "comm");
+  ::close(base);
+  while (!program.empty() && (program.back() == '\n' || program.back() == '\r')) program.pop_back();
+  return program;
 }
 
 namespace {
@@ -160,7 +191,7 @@ std::string PortUsers::HoldersOf(const std::string& path) const {
     auto owns = [&](const OpenDevice& d) { return ptyIndex >= 0 && d.ptyMaster == ptyIndex; };
     if (std::any_of(p.devices.begin(), p.devices.end(), holds) &&
         std::none_of(p.devices.begin(), p.devices.end(), owns))
-      Join(result, Named(p.program, p.pid));
+      Join(result, Named(ProgramOf(p.pid), p.pid));
   }
   return result;
 }
@@ -173,7 +204,7 @@ std::string PortUsers::TerminalOf(const std::string& path) const {
   const unsigned long long ttyNr = (minor & 0xFF) | (major << 8) | ((minor & ~0xFFull) << 12);
   std::string result;
   for (const auto& p : processes_)
-    if (p.terminal != 0 && p.terminal == ttyNr) Join(result, Named(p.program, p.pid));
+    if (p.terminal != 0 && p.terminal == ttyNr) Join(result, Named(ProgramOf(p.pid), p.pid));
   return result;
 }
 
@@ -182,7 +213,7 @@ std::string PortUsers::KnownGrabbers() const {
   std::string result;
   for (const char* name : grabbers) {
     const bool running = std::any_of(processes_.begin(), processes_.end(),
-                                     [&](const Process& p) { return p.program == name; });
+                                     [&](const Process& p) { return ProgramOf(p.pid) == name; });
     if (running) Join(result, name);
   }
   return result;
@@ -272,27 +303,43 @@ std::string DescribeOpenError(const std::string& path, int error) {
   return text;
 }
 
+namespace {
+
+// A pseudo-terminal that is someone's controlling terminal is typed into even when the process
+// keeps no descriptor of it.
+std::string OtherUsers(const PortUsers& seen, const std::string& path) {
+  std::string holders = seen.HoldersOf(path);
+  return holders.empty() ? seen.TerminalOf(path) : holders;
+}
+
+}  // namespace
+
 std::optional<PortRefusal> UseRefusal(const std::string& path, const PortDiscoveryRoots& roots,
-                                      std::optional<PortUsers>& users, const std::string& ttyName) {
+                                      std::optional<PortUsers>& users, const std::string& ttyName,
+                                      bool searchHolders) {
   // Only a terminal has holders worth naming: /dev/null is open in every program.
   if (auto refusal = TerminalRefusal(path, roots)) return refusal;
   if (auto refusal = ConsoleRefusal(path, roots, ttyName)) return refusal;
   // The lock folder first: it answers at once, the /proc search takes a while.
   if (auto refusal = UucpLockRefusal(path, roots)) return refusal;
-  auto holdersIn = [&path](const PortUsers& seen) {
-    // A pseudo-terminal that is someone's controlling terminal is typed into even when the
-    // process keeps no descriptor of it.
-    std::string holders = seen.HoldersOf(path);
-    return holders.empty() ? seen.TerminalOf(path) : holders;
-  };
+  if (!searchHolders) return std::nullopt;
   if (!users) users = PortUsers::Gather(roots.proc);
-  if (!holdersIn(*users).empty()) {
+  if (!OtherUsers(*users, path).empty()) {
     std::this_thread::sleep_for(HolderSettle);
     const PortUsers now = PortUsers::Gather(roots.proc);
-    if (const std::string holders = holdersIn(now); !holders.empty())
+    if (const std::string holders = OtherUsers(now, path); !holders.empty())
       return PortRefusal{EBUSY, BusyText(path, holders, now)};
   }
   return std::nullopt;
+}
+
+std::vector<std::string> NodesWithoutHolders(const std::vector<std::string>& nodes,
+                                             const std::string& procRoot) {
+  const PortUsers users = PortUsers::Gather(procRoot);
+  std::vector<std::string> unheld;
+  for (const std::string& node : nodes)
+    if (!node.empty() && OtherUsers(users, node).empty()) unheld.push_back(node);
+  return unheld;
 }
 
 namespace {
@@ -317,8 +364,11 @@ bool TComPort::Open() {
   };
   // TIOCEXCL keeps out other users only, and programs that never set it share the line without
   // a word: look for every other holder first, root included.
+  const bool searched = !HoldersChecked.empty() && HoldersChecked == path;
+  HoldersChecked.clear();
   std::optional<PortUsers> users;
-  if (auto refusal = UseRefusal(path, DiscoveryRoots, users)) return refuse(refusal->text);
+  if (auto refusal = UseRefusal(path, DiscoveryRoots, users, "", !searched))
+    return refuse(refusal->text);
   std::optional<PortRefusal> lockRefusal;
   if (!TakeUucpLock(path, DiscoveryRoots, lockFile_, lockRefusal)) return refuse(lockRefusal->text);
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

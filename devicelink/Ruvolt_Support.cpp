@@ -227,7 +227,9 @@ bool TRuvolt::Disconnect() {
   Port.WriteByte(EOT);
   Port.Close();
   std::this_thread::sleep_for(std::chrono::milliseconds(DisconnectPauseMs));
-  // Opening leaves DTR and RTS low: the device sees the wake-up lines dropped.
+  // Opening leaves DTR and RTS low: the device sees the wake-up lines dropped. The port was ours
+  // a moment ago, so there are no other holders to look for.
+  Port.HoldersChecked = Port.PortPath();
   Port.Open();
   return Port.Close();
 }

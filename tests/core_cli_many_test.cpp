@@ -73,23 +73,29 @@ TEST(CliMany, OneFailingBoxDoesNotStopTheOthers) {
   struct Case {
     const char* name;
     std::string faults;
-    std::string says;  // in the failed port's row of the table
+    std::string says;   // in the failed port's row of the table, or its error lines
+    bool held = false;  // another program keeps the box's port open
   };
   const Case cases[] = {
       {"busy", "--busy", "busy with a call"},
       {"silent", "--silent", "no connection to the device"},
       {"refused block", "--fault-on write --fault-block 2 --fault-status 3", "failed (log: "},
+      // The parent looks for other programs once for all ports: this one must still be seen.
+      {"held", "", "von einem anderen Programm benutzt: sleep (PID ", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Boxes boxes({{21, ""}, {22, c.faults}, {23, ""}});
+    std::unique_ptr<Holder> holder;
+    if (c.held) holder = std::make_unique<Holder>(DevicePath("COM22", PortMap(boxes.Map())), false);
     const std::string file = RecordFile(boxes.dir, FullConfig(), "full.vnx");
     const auto run = RunCommand(
         boxes.Ctl("--port 21,22,23 write " + file + " --verify --log-dir " + boxes.dir.Path()));
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_TRUE(Contains(run.out, "COM21  ok          verified\n")) << run.out;
     EXPECT_TRUE(Contains(run.out, "COM22  FAILED (1)  ")) << run.out;
-    EXPECT_TRUE(Contains(run.out.substr(run.out.find("COM22  FAILED")), c.says)) << run.out;
+    EXPECT_TRUE(Contains(run.out.substr(run.out.find("COM22  FAILED")) + run.err, c.says))
+        << run.out << run.err;
     EXPECT_TRUE(Contains(run.out, "COM23  ok          verified\n")) << run.out;
     EXPECT_TRUE(Contains(run.out, "2 of 3 ok; failed: COM22\n")) << run.out;
     EXPECT_TRUE(Bytes(boxes.Stored(21)) == Bytes(file));

@@ -108,7 +108,14 @@ TEST(PortGuard, AProgramThatOpensThePortPlainlyIsNamed) {
                                     std::to_string(cat.Pid()) + ")"),
               std::string::npos)
         << port.ErrorDetail;
+    EXPECT_TRUE(NodesWithoutHolders({line.Path()}).empty());
+    // A caller's word that it has just looked is taken for one Open only.
+    port.HoldersChecked = port.PortPath();
+    EXPECT_TRUE(port.Open()) << port.ErrorDetail;
+    port.Close();
+    EXPECT_FALSE(port.Open());
   }
+  EXPECT_EQ(NodesWithoutHolders({line.Path()}), std::vector<std::string>{line.Path()});
   // The line's own master side (this process) never counts, nor does our own earlier close.
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(port.Open()) << port.ErrorDetail;
