@@ -122,7 +122,8 @@ bool RunsOnPortList(const std::string& command) {
   return false;
 }
 
-int RunOnManyPorts(CliContext& ctx, const std::string& command, int argc, char** argv) {
+int RunOnManyPorts(CliContext& ctx, const std::string& command,
+                   const std::vector<std::string>& base) {
   if (!RunsOnPortList(command))
     return UsageError(ctx, command,
                       "--port takes a list only for version, read, write, verify, firmware and "
@@ -143,7 +144,6 @@ int RunOnManyPorts(CliContext& ctx, const std::string& command, int argc, char**
       return ExitFailed;
     }
   }
-  std::vector<std::string> base(argv + 1, argv + argc);
   const bool pattern = std::any_of(base.begin(), base.end(), [](const std::string& a) {
     return a.find("{port}") != std::string::npos;
   });

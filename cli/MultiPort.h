@@ -87,13 +87,19 @@ int CombinedStatus(const std::vector<PortOutcome>& outcomes);
 // The commands that run on a port list.
 bool RunsOnPortList(const std::string& command);
 
-// `command` once per port of ctx.portList: the same command line with "--port N" for the list,
-// "{port}" in its arguments replaced by N and a log folder of each port's own. The exit status.
-int RunOnManyPorts(CliContext& ctx, const std::string& command, int argc, char** argv);
+// `command` once per port of ctx.portList: the same command line (`args`, the words after the
+// program's name) with "--port N" for the list, "{port}" in its arguments replaced by N and a log
+// folder of each port's own. The exit status.
+int RunOnManyPorts(CliContext& ctx, const std::string& command,
+                   const std::vector<std::string>& args);
 
 // In a child of RunPortJobs: sends a status line ("write  58 %") to the parent and returns true;
 // false when this process is no such child or its parent draws no live lines.
 bool SendPortStatus(const std::string& line);
+// What a child of PortRunner runs with its job's arguments: the program's own main work. With one
+// set, children are forked only, not loaded and linked from the program file again for each box.
+using PortChildEntry = int (*)(const std::vector<std::string>& args);
+void SetPortChildEntry(PortChildEntry entry);
 bool HasPortParent();
 // In a child: the node the parent has found held by no other program (StartAll), else empty.
 std::string HoldersCheckedByParent();

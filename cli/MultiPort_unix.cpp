@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -48,6 +49,8 @@ struct Child {
   bool ended = false;
 };
 
+PortChildEntry childEntry = nullptr;
+
 std::string ProgramPath() {
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -75,6 +78,8 @@ bool StartChild(Child& child, const std::string& program, bool statusWanted,
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // Whatever waits in the buffers would otherwise be written by the child as well.
+  std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid < 0) {
     closeAll();
@@ -106,6 +111,13 @@ bool StartChild(Child& child, const std::string& program, bool statusWanted,
       unsetenv(HoldersCheckedVariable);
     else
       setenv(HoldersCheckedVariable, holdersChecked.c_str(), 1);
+    if (childEntry) {
+      // No exec closes the parent's descriptors (other children's pipes, its watches) here.
+      closefrom(ChildStatusFd + 1);
+      const int status = childEntry(child.job.args);
+      std::fflush(nullptr);
+      _exit(status);
+    }
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -322,6 +334,8 @@ int StatusFd() {
   return fd;
 }
 }  // namespace
+
+void SetPortChildEntry(PortChildEntry entry) { childEntry = entry; }
 
 bool HasPortParent() {
   return StatusFd() >= 0;

@@ -173,6 +173,9 @@ std::string HoldersCheckedByParent() {
   return {};
 }
 
+// Windows has no fork: every child is started from the program file.
+void SetPortChildEntry(PortChildEntry) {}
+
 bool HasPortParent() {
   return false;
 }

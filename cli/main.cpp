@@ -57,10 +57,10 @@ void Usage(std::FILE* to) {
       to);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const auto line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+// The whole work of the program for the words after its name; also what each child of a run on
+// many ports does.
+int Run(const std::vector<std::string>& args) {
+  const auto line = ParseCommandLine(args);
   if (!line) return ExitUsage;
   if (line->version) {
     std::printf("varnexctl %s\n", VARNEX_VERSION);
@@ -82,10 +82,17 @@ int main(int argc, char** argv) {
     // The windows' settings store, so that every front end sees the same port and options.
     const auto settings = UserSettingsStore();
     ScopedHost host(&ctx.prompter, nullptr, settings.get());
-    if (!ctx.portList.empty()) return RunOnManyPorts(ctx, c.name, argc, argv);
+    if (!ctx.portList.empty()) return RunOnManyPorts(ctx, c.name, args);
     return c.run(ctx);
   }
   std::fprintf(stderr, "varnexctl: unknown command %s (see varnexctl --help)\n",
                Quoted(line->command).c_str());
   return ExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetPortChildEntry(Run);
+  return Run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -20,6 +20,9 @@ namespace varnex::sim {
 
 namespace {
 const auto ByteTime = std::chrono::nanoseconds(static_cast<long>(protocol::ByteTimeUs9600 * 1000));
+// About eleven bytes: below the link's trickle size, so that a slice never makes it poll byte by
+// byte.
+constexpr auto BatchSlice = std::chrono::milliseconds(12);
 }
 
 PtyServer::PtyServer(SimOptions options, bool paced) : device_(std::move(options)), paced_(paced) {}
@@ -152,6 +155,7 @@ void PtyServer::Run() {
   std::deque<Timed> pendingOut;  // bytes on their way out, with the time each is complete
   Clock::time_point lastInDone{};
   Clock::time_point lastOutDone{};
+  bool outRunStarted = false;  // a byte of the bytes now on their way out has left
 
   while (!stop_ && master_ >= 0) {
     if (hangUp_) {
@@ -164,23 +168,24 @@ void PtyServer::Run() {
     }
     const auto now = Clock::now();
 
-    // Bytes whose time has come reach the device.
+    // Bytes whose time has come reach the device. A paced byte may be taken a little after its
+    // time (see BatchSlice); what it starts is timed from when it was complete.
     while (!pendingIn.empty() && pendingIn.front().at <= now) {
-      const uint8_t byte = pendingIn.front().byte;
+      const auto [complete, byte] = pendingIn.front();
       pendingIn.pop_front();
       std::vector<SimChunk> out;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         if (replyPending_) {
           turnarounds_.push_back(
-              std::chrono::duration<double, std::milli>(now - lastReplyEnd_).count());
+              std::chrono::duration<double, std::milli>(complete - lastReplyEnd_).count());
           replyPending_ = false;
         }
         device_.OnByte(byte, out);
         ++counted_.in;
         if (device_.TakeHangUp()) hangUp_ = true;
       }
-      auto t = std::max(now, lastOutDone);
+      auto t = std::max(complete, lastOutDone);
       for (const SimChunk& chunk : out) {
         t += std::chrono::milliseconds(chunk.delayMs);
         for (uint8_t b : chunk.bytes) {
@@ -213,6 +218,7 @@ void PtyServer::Run() {
           break;
         }
       }
+      outRunStarted = !pendingOut.empty();
       std::lock_guard<std::mutex> lock(mutex_);
       counted_.out += done;
       if (pendingOut.empty()) {
@@ -221,10 +227,17 @@ void PtyServer::Run() {
       }
     }
 
-    // Sleep until input, the next due byte, or a wake-up.
+    // Sleep until input, the next due byte, or a wake-up. Paced bytes are taken and handed out
+    // in slices, as a USB adapter's latency timer does: a wake-up for each byte kept a processor
+    // core busy with a few boxes. The first and the last byte of a run leave exactly on time, so
+    // that the PC can tell from the first when the last is due.
+    auto dueBy = [this](const std::deque<Timed>& pending, bool started) {
+      if (!paced_ || !started) return pending.front().at;
+      return std::min(pending.back().at, pending.front().at + BatchSlice);
+    };
     Clock::time_point next = Clock::time_point::max();
-    if (!pendingIn.empty()) next = std::min(next, pendingIn.front().at);
-    if (!pendingOut.empty()) next = std::min(next, pendingOut.front().at);
+    if (!pendingIn.empty()) next = std::min(next, dueBy(pendingIn, true));
+    if (!pendingOut.empty()) next = std::min(next, dueBy(pendingOut, outRunStarted));
     timespec timeout{};
     timespec* timeoutPtr = nullptr;
     if (next != Clock::time_point::max()) {
