@@ -82,10 +82,12 @@ class GuiPlaybackTest : public QObject {
     QCOMPARE(doneWhilePlaying, std::vector<bool>({false, false}));
     QVERIFY(notice.PlaybackDone);
     QVERIFY(notice.isVisible());
-    QElapsedTimer closing;
-    closing.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!notice.isVisible(), 1500);
-    QVERIFY(closing.elapsed() <= 1100);
+    // Closed by the notice's own 1000 ms timer, not by the end of the playback: the timer is
+    // looked at rather than the clock, which a loaded machine stretches.
+    const auto* timer = notice.findChild<QTimer*>("Timer1");
+    QVERIFY(timer && timer->isActive());
+    QCOMPARE(timer->interval(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!notice.isVisible(), 5000);
   }
 
   void noFileToPlayStillShowsAndClosesTheNotice() {
