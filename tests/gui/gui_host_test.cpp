@@ -27,6 +27,7 @@
 
 #include "Exports.h"
 #include "IniSettings.h"
+#include "Language.h"
 #include "QtHost.h"
 #include "ScriptedPrompter.h"
 #include "WhenModal.h"
@@ -349,9 +350,19 @@ class GuiHostTest : public QObject {
     QCOMPARE(folder, QDir(dir_.path()).absolutePath());
   }
 
-  // The file list shows sizes and dates in German, whatever the desktop's locale is (the tests
-  // run under the C locale).
-  void fileListSizesAndDatesAreGerman() {
+  // The file list shows sizes and dates in the chosen language, whatever the desktop's locale is
+  // (the tests run under the C locale).
+  void fileListSizesAndDatesFollowTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("German") << int(Language::German) << "1,5 kB" << "13.12.26 10:45";
+    QTest::newRow("English") << int(Language::English) << "1.5 kB" << "12/13/26 10:45 AM";
+    QTest::newRow("Italian") << int(Language::Italian) << "1,5 kB" << "13/12/26 10:45";
+  }
+  void fileListSizesAndDatesFollowTheLanguage() {
+    QFETCH(int, language);
+    UseLanguage(static_cast<Language>(language));
     const QString name = dir_.filePath("groß.vnx");
     QFile file(name);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -378,9 +389,10 @@ class GuiHostTest : public QObject {
     QtPrompter prompter;
     QVERIFY(!prompter.OpenFileName(request));
     QFile::remove(name);
+    UseLanguage(Language::German);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
-    QCOMPARE(size, QString("1,5 kB"));
-    QCOMPARE(date, QString("13.12.26 10:45"));
+    QTEST(size, "size");
+    QTEST(date, "date");
   }
 
   // Qt's own texts in its dialogs are German even without Qt's translation files.
