@@ -189,8 +189,8 @@ void TAlarmLog_Form::SpeichernClick() {
   for (int i = 0; i < ListBox1->count(); ++i) lines.push_back(S(ListBox1->item(i)->text()));
   std::string error;
   if (!SaveAlarmLogLines(lines, *path, &error))
-    MessageBox("Das Alarmlog konnte nicht gespeichert werden:\r\n" + error, "Varnex - Error",
-               MsgIcon::Error);
+    MessageBox(S(tr("Das Alarmlog konnte nicht gespeichert werden:\r\n%1").arg(Q(error))),
+               "Varnex - Error", MsgIcon::Error);
 }
 
 }  // namespace varnex

@@ -6,6 +6,7 @@
 #include "Cp1252.h"
 #include "Host.h"
 #include "Report.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -177,15 +178,18 @@ std::vector<TAlarmLogRecord> DemonstrationLogRecords() {
 }
 
 void ShowAlarmLogNotice() {
-  MessageBox("Die Logfunktion wird in späteren Firmware Versionen verfügbar sein.", "Varnex",
-             MsgIcon::Information);
+  MessageBox(VX_TRANSLATE_NOOP(
+                 "Host", "Die Logfunktion wird in späteren Firmware Versionen verfügbar sein."),
+             "Varnex", MsgIcon::Information);
 }
 
 void AskClearAlarmLog() {
-  if (MessageBox("Sollen alle vorhandenen Log-Einträge im Varnex wirklich gelöscht werden?",
-                 "Varnex", MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
-    MessageBox("Logbuch Einträge wurden erfolgreich gelöscht!", "Varnex - Information",
-               MsgIcon::Information);
+  if (MessageBox(
+          VX_TRANSLATE_NOOP(
+              "Host", "Sollen alle vorhandenen Log-Einträge im Varnex wirklich gelöscht werden?"),
+          "Varnex", MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
+    MessageBox(VX_TRANSLATE_NOOP("Host", "Logbuch Einträge wurden erfolgreich gelöscht!"),
+               "Varnex - Information", MsgIcon::Information);
 }
 
 }  // namespace varnex

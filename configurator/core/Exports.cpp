@@ -4,6 +4,8 @@
 
 #include "Host.h"
 #include "Report.h"
+#include "ShownText.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -38,11 +40,19 @@ std::optional<std::string> WriteToTempDir(const char* name, const std::string& b
   std::string why;
   const std::string folder = GetTempDir(&why);
   if (folder.empty()) {
-    MessageBox(std::string("'") + name + "' kann nicht geschrieben werden:\r\n" + why, ErrorCaption,
-               MsgIcon::Error);
+    MessageBox(
+        ShownString(Composed(VX_TRANSLATE_NOOP("Host", "'%1' kann nicht geschrieben werden:\r\n%2"),
+                             {Verbatim(name), Composed(why)})),
+        ErrorCaption, MsgIcon::Error);
     return std::nullopt;
   }
   return WriteOutputFile(folder + name, bytes);
+}
+
+// "Datei '<template>': <what is wrong with it>".
+std::string TemplateFault(const std::string& path, const std::string& error) {
+  return ShownString(
+      Composed(VX_TRANSLATE_NOOP("Host", "Datei '%1': %2"), {Verbatim(path), Composed(error)}));
 }
 
 // Reads a template into lines; shows why not and returns nothing when it is missing or
@@ -52,13 +62,17 @@ std::optional<std::vector<std::string>> LoadTemplate(const std::string& template
   const std::string path = templatesDir + name;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    MessageBox("Datei '" + path + "' nicht gefunden.", ErrorCaption, MsgIcon::Error);
+    MessageBox(ShownString(Composed(VX_TRANSLATE_NOOP("Host", "Datei '%1' nicht gefunden."),
+                                    {Verbatim(path)})),
+               ErrorCaption, MsgIcon::Error);
     return std::nullopt;
   }
   std::string bytes, error;
   if (!ReadFileBytes(path, bytes, &error)) {
-    MessageBox("Datei '" + path + "' kann nicht gelesen werden:\r\n" + error, ErrorCaption,
-               MsgIcon::Error);
+    MessageBox(ShownString(Composed(
+                   VX_TRANSLATE_NOOP("Host", "Datei '%1' kann nicht gelesen werden:\r\n%2"),
+                   {Verbatim(path), Composed(error)})),
+               ErrorCaption, MsgIcon::Error);
     return std::nullopt;
   }
   return TemplateLines(bytes);
@@ -197,7 +211,7 @@ std::optional<std::string> MakeOrderForm(const std::string& templatesDir, const 
   if (!lines) return std::nullopt;
   std::string error;
   if (!FillOrderForm(*lines, config, &error)) {
-    MessageBox("Datei '" + templatesDir + OrderFormTemplate + "': " + error, ErrorCaption,
+    MessageBox(TemplateFault(templatesDir + OrderFormTemplate, error), ErrorCaption,
                MsgIcon::Error);
     return std::nullopt;
   }
@@ -211,8 +225,7 @@ std::optional<std::string> MakeUpdatePage(const std::string& templatesDir,
   std::string error;
   // A template too short is told before anybody is asked for the server.
   if (!NeedLines(*lines, UpdateFrameLine, &error)) {
-    MessageBox("Datei '" + templatesDir + UpdateTemplate + "': " + error, ErrorCaption,
-               MsgIcon::Error);
+    MessageBox(TemplateFault(templatesDir + UpdateTemplate, error), ErrorCaption, MsgIcon::Error);
     return std::nullopt;
   }
   const auto host = UpdateHost(&error);
