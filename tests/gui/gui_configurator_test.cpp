@@ -916,7 +916,7 @@ class GuiConfiguratorTest : public QObject {
   // their place: a window's own box, a box of the Qt-free code, a check's finding; German as ever.
   void composedBoxesSpeakTheLanguage_data() {
     QTest::addColumn<int>("language");
-    QTest::addColumn<QString>("notConfig");  // %1 the file
+    QTest::addColumn<QString>("notConfig");   // %1 the file
     QTest::addColumn<QString>("noTemplate");  // %1 the template
     QTest::addColumn<QString>("noCallers");
     QTest::newRow("German")
@@ -926,13 +926,12 @@ class GuiConfiguratorTest : public QObject {
         << "Datei '%1' nicht gefunden."
         << "Alarmeingang 1 wurde eingerichtet, Sie haben jedoch keine Teilnehmer eingetragen,\r\n"
            "die im Alarmfall benachrichtigt werden sollen!";
-    QTest::newRow("English")
-        << int(Language::English)
-        << "The file '%1' is not a Varnex configuration and is not opened.\r\n"
-           "The file is 12 bytes long, a Varnex configuration 3001 bytes."
-        << "File '%1' not found."
-        << "Alarm input 1 is set up, but you have entered no numbers\r\n"
-           "to be notified on an alarm!";
+    QTest::newRow("English") << int(Language::English)
+                             << "The file '%1' is not a Varnex configuration and is not opened.\r\n"
+                                "The file is 12 bytes long, a Varnex configuration 3001 bytes."
+                             << "File '%1' not found."
+                             << "Alarm input 1 is set up, but you have entered no numbers\r\n"
+                                "to be notified on an alarm!";
     QTest::newRow("Italian")
         << int(Language::Italian)
         << "Il file '%1' non è una configurazione Varnex e non viene aperto.\r\n"
