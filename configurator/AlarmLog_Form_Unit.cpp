@@ -170,11 +170,11 @@ void TAlarmLog_Form::ListBox1Click() {
   DateEdit->setText(Q(d.date));
   ArrowEdit->setText(Q(d.arrow));
   PaintArrowField(ArrowEdit, d.arrowColour);
-  ArrowEdit->setToolTip(Q(d.arrowHint));
+  ArrowEdit->setToolTip(Shown(d.arrowHint));
   NumberEdit->setText(Q(d.number));
-  PurposeEdit->setText(Q(d.purpose));
+  PurposeEdit->setText(Shown(d.purposeText));
   DtmfEdit->setText(Q(d.dtmf));
-  DtmfEdit->setToolTip(Q(d.dtmfHint));
+  DtmfEdit->setToolTip(Shown(d.dtmfHint));
 }
 
 void TAlarmLog_Form::SpeichernClick() {

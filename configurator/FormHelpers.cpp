@@ -7,7 +7,6 @@
 
 #include "Cp1252.h"
 #include "IntEdit.h"
-#include "Language.h"
 #include "QtHost.h"
 
 namespace varnex {
@@ -18,20 +17,6 @@ TIntEdit* DigitBox(const char* name, int maxLength, bool sound, QWidget* parent)
   box->setMaxLength(maxLength);
   box->Sound = sound;
   return box;
-}
-
-QString Shown(const TShownText& text) {
-  if (text.verbatim) return Q(text.text);
-  std::vector<std::string> parts;
-  parts.reserve(text.parts.size());
-  for (const TShownText& part : text.parts) parts.push_back(S(Shown(part)));
-  return Q(FillParts(S(Shown(text.text)), parts));
-}
-
-void UseShownTexts() {
-  SetShownTextRenderer([](const TShownText& text) {
-    return CurrentLanguage() == Language::German ? text.German() : S(Shown(text));
-  });
 }
 
 void UseFormFont(QWidget* window) {

@@ -3,10 +3,7 @@
 #pragma once
 
 #include <QColor>
-#include <QString>
 #include <QValidator>
-
-#include "ShownText.h"
 
 class QWidget;
 
@@ -28,11 +25,6 @@ void PaintField(QWidget* box, const QColor& background, const QColor& text);
 // A failing field is red-orange with white text, a passing one takes the theme's field colours
 // (the button face while it is disabled).
 void MarkField(QWidget* box, bool failing);
-
-// The text in the user's language, its parts put in where the translation has them.
-QString Shown(const TShownText& text);
-// Lets the Qt-free code's boxes speak the windows' language (German stays byte for byte).
-void UseShownTexts();
 
 // Accepts only text that Windows-1252 can hold, the character set of the record's texts; a
 // character it cannot hold is refused with a tool tip on the field (the validator's parent).

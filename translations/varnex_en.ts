@@ -573,6 +573,130 @@ to be spoken on an alarm!</translation>
         <source>%1: unerwarteter Anschluss %2</source>
         <translation>%1: unexpected port %2</translation>
     </message>
+    <message>
+        <source>Ausgang 1 aus (oeffnet)</source>
+        <translation>Output 1 off (opens)</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 ein (schliesst)</source>
+        <translation>Output 1 on (closes)</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 wechselt</source>
+        <translation>Output 1 toggles</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 1</source>
+        <translation>Output 1 gives pulse 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 2</source>
+        <translation>Output 1 gives pulse 2</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 3</source>
+        <translation>Output 1 gives pulse 3</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 4</source>
+        <translation>Output 1 gives pulse 4</translation>
+    </message>
+    <message>
+        <source>Status von Ausgang 1 wird abgefragt</source>
+        <translation>State of output 1 is queried</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 aus (oeffnet)</source>
+        <translation>Output 2 off (opens)</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 ein (schliesst)</source>
+        <translation>Output 2 on (closes)</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 wechselt</source>
+        <translation>Output 2 toggles</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 1</source>
+        <translation>Output 2 gives pulse 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 2</source>
+        <translation>Output 2 gives pulse 2</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 3</source>
+        <translation>Output 2 gives pulse 3</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 4</source>
+        <translation>Output 2 gives pulse 4</translation>
+    </message>
+    <message>
+        <source>Status von Ausgang 2 wird abgefragt</source>
+        <translation>State of output 2 is queried</translation>
+    </message>
+    <message>
+        <source>Gerät wird komplett abgeschaltet</source>
+        <translation>Device is switched off completely</translation>
+    </message>
+    <message>
+        <source>alle Alarmeingänge werden abgeschaltet</source>
+        <translation>All alarm inputs are switched off</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 1 wird abgeschaltet</source>
+        <translation>Alarm input 1 is switched off</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 2 wird abgeschaltet</source>
+        <translation>Alarm input 2 is switched off</translation>
+    </message>
+    <message>
+        <source>alle Alarmeingänge werden eingeschaltet</source>
+        <translation>All alarm inputs are switched on</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 1 wird eingeschaltet</source>
+        <translation>Alarm input 1 is switched on</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 2 wird eingeschaltet</source>
+        <translation>Alarm input 2 is switched on</translation>
+    </message>
+    <message>
+        <source>Status Alarm 1 wird abgefragt</source>
+        <translation>State of alarm 1 is queried</translation>
+    </message>
+    <message>
+        <source>Status Alarm 2 wird abgefragt</source>
+        <translation>State of alarm 2 is queried</translation>
+    </message>
+    <message>
+        <source>Alarmabschaltung bei Alarmierung</source>
+        <translation>Alarm switched off during the alarm call</translation>
+    </message>
+    <message>
+        <source>ausgehender Ruf angenommen</source>
+        <translation>outgoing call answered</translation>
+    </message>
+    <message>
+        <source>ausgehender Ruf nicht angenommen</source>
+        <translation>outgoing call not answered</translation>
+    </message>
+    <message>
+        <source>Alarmbenachrichtung Alarmeingang %1</source>
+        <translation>Alarm notification, alarm input %1</translation>
+    </message>
+    <message>
+        <source>eingehender Ruf angenommen</source>
+        <translation>incoming call answered</translation>
+    </message>
+    <message>
+        <source>administrativer Anruf</source>
+        <translation>Administrative call</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Cp1252Validator</name>

@@ -573,6 +573,130 @@ da comunicare in caso di allarme!</translation>
         <source>%1: unerwarteter Anschluss %2</source>
         <translation>%1: porta inattesa %2</translation>
     </message>
+    <message>
+        <source>Ausgang 1 aus (oeffnet)</source>
+        <translation>Uscita 1 off (apre)</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 ein (schliesst)</source>
+        <translation>Uscita 1 on (chiude)</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 wechselt</source>
+        <translation>L&apos;uscita 1 commuta</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 1</source>
+        <translation>L&apos;uscita 1 dà l&apos;impulso 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 2</source>
+        <translation>L&apos;uscita 1 dà l&apos;impulso 2</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 3</source>
+        <translation>L&apos;uscita 1 dà l&apos;impulso 3</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 4</source>
+        <translation>L&apos;uscita 1 dà l&apos;impulso 4</translation>
+    </message>
+    <message>
+        <source>Status von Ausgang 1 wird abgefragt</source>
+        <translation>Viene interrogato lo stato dell&apos;uscita 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 aus (oeffnet)</source>
+        <translation>Uscita 2 off (apre)</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 ein (schliesst)</source>
+        <translation>Uscita 2 on (chiude)</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 wechselt</source>
+        <translation>L&apos;uscita 2 commuta</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 1</source>
+        <translation>L&apos;uscita 2 dà l&apos;impulso 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 2</source>
+        <translation>L&apos;uscita 2 dà l&apos;impulso 2</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 3</source>
+        <translation>L&apos;uscita 2 dà l&apos;impulso 3</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 4</source>
+        <translation>L&apos;uscita 2 dà l&apos;impulso 4</translation>
+    </message>
+    <message>
+        <source>Status von Ausgang 2 wird abgefragt</source>
+        <translation>Viene interrogato lo stato dell&apos;uscita 2</translation>
+    </message>
+    <message>
+        <source>Gerät wird komplett abgeschaltet</source>
+        <translation>L&apos;apparecchio viene disattivato completamente</translation>
+    </message>
+    <message>
+        <source>alle Alarmeingänge werden abgeschaltet</source>
+        <translation>Tutti gli ingressi di allarme vengono disattivati</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 1 wird abgeschaltet</source>
+        <translation>L&apos;ingresso di allarme 1 viene disattivato</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 2 wird abgeschaltet</source>
+        <translation>L&apos;ingresso di allarme 2 viene disattivato</translation>
+    </message>
+    <message>
+        <source>alle Alarmeingänge werden eingeschaltet</source>
+        <translation>Tutti gli ingressi di allarme vengono attivati</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 1 wird eingeschaltet</source>
+        <translation>L&apos;ingresso di allarme 1 viene attivato</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 2 wird eingeschaltet</source>
+        <translation>L&apos;ingresso di allarme 2 viene attivato</translation>
+    </message>
+    <message>
+        <source>Status Alarm 1 wird abgefragt</source>
+        <translation>Viene interrogato lo stato dell&apos;allarme 1</translation>
+    </message>
+    <message>
+        <source>Status Alarm 2 wird abgefragt</source>
+        <translation>Viene interrogato lo stato dell&apos;allarme 2</translation>
+    </message>
+    <message>
+        <source>Alarmabschaltung bei Alarmierung</source>
+        <translation>Allarme disattivato durante la chiamata di allarme</translation>
+    </message>
+    <message>
+        <source>ausgehender Ruf angenommen</source>
+        <translation>chiamata in uscita accettata</translation>
+    </message>
+    <message>
+        <source>ausgehender Ruf nicht angenommen</source>
+        <translation>chiamata in uscita non accettata</translation>
+    </message>
+    <message>
+        <source>Alarmbenachrichtung Alarmeingang %1</source>
+        <translation>Notifica di allarme, ingresso di allarme %1</translation>
+    </message>
+    <message>
+        <source>eingehender Ruf angenommen</source>
+        <translation>chiamata in arrivo accettata</translation>
+    </message>
+    <message>
+        <source>administrativer Anruf</source>
+        <translation>Chiamata amministrativa</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Cp1252Validator</name>

@@ -34,6 +34,20 @@ QString Shown(const std::string& text) {
   return Translated("Host", Q(text));
 }
 
+QString Shown(const TShownText& text) {
+  if (text.verbatim) return Q(text.text);
+  std::vector<std::string> parts;
+  parts.reserve(text.parts.size());
+  for (const TShownText& part : text.parts) parts.push_back(S(Shown(part)));
+  return Q(FillParts(S(Shown(text.text)), parts));
+}
+
+void UseShownTexts() {
+  SetShownTextRenderer([](const TShownText& text) {
+    return CurrentLanguage() == Language::German ? text.German() : S(Shown(text));
+  });
+}
+
 namespace {
 
 // The system's reasons (strerror) come in English; the German windows show them in German.
