@@ -14,6 +14,10 @@ struct FillCase {
   const char* expected;
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class Fill : public testing::TestWithParam<FillCase> {};
 
 TEST_P(Fill, PutsEachPartInItsPlace) {
