@@ -152,6 +152,15 @@ TEXTS = {
         "%1 hat keinen Anschluss genannt: %2": ("%1 named no port: %2",
                                                 "%1 non ha indicato nessuna porta: %2"),
         "%1: unerwarteter Anschluss %2": ("%1: unexpected port %2", "%1: porta inattesa %2"),
+        "Die Vorlage hat %1 Zeilen; gebraucht werden mindestens %2.": (
+            "The template has %1 lines; at least %2 are needed.",
+            "Il modello ha %1 righe; ne servono almeno %2."),
+        "Der Update-Server '%1' (Einstellung %2) ist kein gültiger Rechnername.": (
+            "The update server '%1' (setting %2) is not a valid host name.",
+            "Il server di aggiornamento '%1' (impostazione %2) non è un nome host valido."),
+        "Adresse des Update-Servers (Rechnername, ggf. mit Port, z. B. updates.example.org):": (
+            "Address of the update server (host name, with port if needed, e.g. updates.example.org):",
+            "Indirizzo del server di aggiornamento (nome host, eventualmente con porta, ad es. updates.example.org):"),
         # The history's actions.
         "Ausgelesen": ("Read", "Letta"),
         "Geschrieben": ("Written", "Scritta"),

@@ -697,6 +697,18 @@ to be spoken on an alarm!</translation>
         <source>administrativer Anruf</source>
         <translation>Administrative call</translation>
     </message>
+    <message>
+        <source>Die Vorlage hat %1 Zeilen; gebraucht werden mindestens %2.</source>
+        <translation>The template has %1 lines; at least %2 are needed.</translation>
+    </message>
+    <message>
+        <source>Der Update-Server &apos;%1&apos; (Einstellung %2) ist kein gültiger Rechnername.</source>
+        <translation>The update server &apos;%1&apos; (setting %2) is not a valid host name.</translation>
+    </message>
+    <message>
+        <source>Adresse des Update-Servers (Rechnername, ggf. mit Port, z. B. updates.example.org):</source>
+        <translation>Address of the update server (host name, with port if needed, e.g. updates.example.org):</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Cp1252Validator</name>

@@ -697,6 +697,18 @@ da comunicare in caso di allarme!</translation>
         <source>administrativer Anruf</source>
         <translation>Chiamata amministrativa</translation>
     </message>
+    <message>
+        <source>Die Vorlage hat %1 Zeilen; gebraucht werden mindestens %2.</source>
+        <translation>Il modello ha %1 righe; ne servono almeno %2.</translation>
+    </message>
+    <message>
+        <source>Der Update-Server &apos;%1&apos; (Einstellung %2) ist kein gültiger Rechnername.</source>
+        <translation>Il server di aggiornamento &apos;%1&apos; (impostazione %2) non è un nome host valido.</translation>
+    </message>
+    <message>
+        <source>Adresse des Update-Servers (Rechnername, ggf. mit Port, z. B. updates.example.org):</source>
+        <translation>Indirizzo del server di aggiornamento (nome host, eventualmente con porta, ad es. updates.example.org):</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Cp1252Validator</name>

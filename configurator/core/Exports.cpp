@@ -25,8 +25,9 @@ std::string TemplateValue(std::string_view utf8) {
 bool NeedLines(const std::vector<std::string>& lines, size_t lastIndex, std::string* errorText) {
   if (lines.size() > lastIndex) return true;
   if (errorText)
-    *errorText = "Die Vorlage hat " + std::to_string(lines.size()) +
-                 " Zeilen; gebraucht werden mindestens " + std::to_string(lastIndex + 1) + ".";
+    *errorText = ShownString(Composed(
+        VX_TRANSLATE_NOOP("Host", "Die Vorlage hat %1 Zeilen; gebraucht werden mindestens %2."),
+        {Verbatim(std::to_string(lines.size())), Verbatim(std::to_string(lastIndex + 1))}));
   return false;
 }
 
@@ -193,8 +194,10 @@ std::optional<std::string> UpdateHost(std::string* errorText) {
     return host;
   }
   if (errorText)
-    *errorText = "Der Update-Server '" + host + "' (Einstellung " + UpdateHostSetting +
-                 ") ist kein gültiger Rechnername.";
+    *errorText = ShownString(Composed(
+        VX_TRANSLATE_NOOP("Host",
+                          "Der Update-Server '%1' (Einstellung %2) ist kein gültiger Rechnername."),
+        {Verbatim(host), Verbatim(UpdateHostSetting)}));
   return std::nullopt;
 }
 
