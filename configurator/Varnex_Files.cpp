@@ -147,7 +147,15 @@ void TMainForm::SaveSettings() {
 }
 
 TRuvolt::DescribeDifferences TMainForm::DifferenceDescriber() {
-  return DifferenceLines;
+  // The lines go to the log in German; the transfer dialog shows them in the user's language.
+  return [](const TDeviceConfig& sent, const TDeviceConfig& stored) {
+    std::vector<std::string> lines;
+    for (const TShownText& text : DifferenceTexts(sent, stored)) {
+      RememberComposed(text);
+      lines.push_back(text.German());
+    }
+    return lines;
+  };
 }
 
 void TMainForm::Verlauf1Click() {

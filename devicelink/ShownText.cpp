@@ -1,5 +1,8 @@
 #include "ShownText.h"
 
+#include <map>
+#include <mutex>
+
 namespace varnex {
 
 std::string TShownText::German() const {
@@ -19,8 +22,38 @@ TShownText Verbatim(std::string text) {
 }
 
 namespace {
+
 ShownTextRenderer renderer = nullptr;
+
+// Enough for every line of a transfer's report; a longer run starts afresh.
+constexpr size_t RememberedMost = 512;
+
+struct Remembered {
+  std::mutex mutex;
+  std::map<std::string, TShownText> texts;
+};
+
+Remembered& Memory() {
+  static Remembered memory;
+  return memory;
+}
+
 }  // namespace
+
+void RememberComposed(const TShownText& text) {
+  Remembered& memory = Memory();
+  const std::lock_guard lock(memory.mutex);
+  if (memory.texts.size() >= RememberedMost) memory.texts.clear();
+  memory.texts.insert_or_assign(text.German(), text);
+}
+
+std::optional<TShownText> RememberedComposed(const std::string& german) {
+  Remembered& memory = Memory();
+  const std::lock_guard lock(memory.mutex);
+  const auto it = memory.texts.find(german);
+  if (it == memory.texts.end()) return std::nullopt;
+  return it->second;
+}
 
 std::string ShownString(const TShownText& text) {
   return renderer ? renderer(text) : text.German();

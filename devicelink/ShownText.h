@@ -4,6 +4,7 @@
 // translation may reorder them. Names and values from outside are Verbatim and never translated.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,13 @@ TShownText Verbatim(std::string text);
 std::string ShownString(const TShownText& text);
 using ShownTextRenderer = std::string (*)(const TShownText&);
 void SetShownTextRenderer(ShownTextRenderer renderer);
+
+// Remembers a composed text whose German goes into lines a window shows later (a log's lines
+// mirrored in a memo), so that the window can show those lines in its language. Holds the
+// latest few hundred.
+void RememberComposed(const TShownText& text);
+// The composed text remembered for this German line, if any.
+std::optional<TShownText> RememberedComposed(const std::string& german);
 
 // `text` with each "%n" (n from 1 to 9) replaced by parts[n-1] in one pass, so that a part's own
 // "%n" stays as it is; a "%n" without its part stays too.

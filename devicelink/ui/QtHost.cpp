@@ -31,6 +31,29 @@
 namespace varnex {
 
 QString Shown(const std::string& text) {
+  // Lines put together from parts where they were made are shown from their parts.
+  if (CurrentLanguage() != Language::German) {
+    if (auto composed = RememberedComposed(text)) return Shown(*composed);
+    if (text.find('\n') != std::string::npos) {
+      QStringList lines = Q(text).split('\n');
+      bool remembered = false;
+      for (QString& line : lines) {
+        // The line's own "\r" (of "\r\n" or "\n\r") stays where it is.
+        const qsizetype first = line.startsWith('\r') ? 1 : 0;
+        const qsizetype last = line.size() > first && line.endsWith('\r') ? 1 : 0;
+        const QString core = line.mid(first, line.size() - first - last);
+        QString shown;
+        if (auto composed = RememberedComposed(S(core))) {
+          shown = Shown(*composed);
+          remembered = true;
+        } else {
+          shown = Translated("Host", core);
+        }
+        line = line.left(first) + shown + line.right(last);
+      }
+      if (remembered) return lines.join('\n');
+    }
+  }
   return Translated("Host", Q(text));
 }
 

@@ -547,6 +547,32 @@ class GuiHostTest : public QObject {
     QTEST(size, "size");
     QTEST(date, "date");
   }
+
+  // A line put together from parts where it was made (a log line shown in a memo or a box) is
+  // shown from its parts, whole or as one line of a longer text, keeping the text's line ends.
+  void rememberedLinesAreShownFromTheirParts_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("German") << int(Language::German) << "Alarmeingang 2: „nie“"
+                            << "OK\r\nAlarmeingang 2: „nie“\n\rOK";
+    QTest::newRow("English") << int(Language::English) << "Alarm input 2: “nie”"
+                             << "OK\r\nAlarm input 2: “nie”\n\rOK";
+    QTest::newRow("Italian") << int(Language::Italian) << "Ingresso di allarme 2: «nie»"
+                             << "OK\r\nIngresso di allarme 2: «nie»\n\rOK";
+  }
+  void rememberedLinesAreShownFromTheirParts() {
+    QFETCH(int, language);
+    const TShownText composed = Composed("%1: %2", {Composed("Alarmeingang %1", {Verbatim("2")}),
+                                                    Composed("„%1“", {Verbatim("nie")})});
+    RememberComposed(composed);
+    UseLanguage(static_cast<Language>(language));
+    const QString line = Shown(composed.German());
+    const QString box = Shown("OK\r\n" + composed.German() + "\n\rOK");
+    UseLanguage(Language::German);
+    QTEST(line, "line");
+    QTEST(box, "box");
+  }
 };
 
 QTEST_MAIN(GuiHostTest)
