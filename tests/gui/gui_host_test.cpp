@@ -509,9 +509,12 @@ class GuiHostTest : public QObject {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("date");
-    QTest::newRow("German") << int(Language::German) << "1,5 kB" << "13.12.26 10:45";
-    QTest::newRow("English") << int(Language::English) << "1.5 kB" << "12/13/26 10:45 AM";
-    QTest::newRow("Italian") << int(Language::Italian) << "1,5 kB" << "13/12/26 10:45";
+    QTest::newRow("German") << int(Language::German) << "1,5 kB"
+                            << "13.12.26 10:45";
+    QTest::newRow("English") << int(Language::English) << "1.5 kB"
+                             << "12/13/26 10:45 AM";
+    QTest::newRow("Italian") << int(Language::Italian) << "1,5 kB"
+                             << "13/12/26 10:45";
   }
   void fileListSizesAndDatesFollowTheLanguage() {
     QFETCH(int, language);
