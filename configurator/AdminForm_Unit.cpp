@@ -16,7 +16,7 @@ namespace varnex {
 namespace {
 
 constexpr const char* AdminCaption = QT_TRANSLATE_NOOP("Host", "Administrator");
-constexpr const char* CallListCaption = QT_TRANSLATE_NOOP("Host", "Anrufliste Eingang");
+constexpr const char* CallListCaption = QT_TRANSLATE_NOOP("Host", "Anrufliste Eingang%1");
 constexpr const char* AdminActiveCaption =
     QT_TRANSLATE_NOOP("Host", "Zugriff aktuell auf den Varnex aktivieren");
 constexpr const char* CallActiveCaption =
@@ -110,8 +110,7 @@ void TAdminForm::showEvent(QShowEvent* event) {
 
 void TAdminForm::FormShow() {
   const bool callList = CallListMode();
-  setWindowTitle(callList ? Shown(CallListCaption) + QString::number(InputIndex + 1)
-                          : Shown(AdminCaption));
+  setWindowTitle(callList ? Shown(CallListCaption).arg(InputIndex + 1) : Shown(AdminCaption));
   CheckBox1->setText(Shown(callList ? CallActiveCaption : AdminActiveCaption));
   const uint8_t* entry = Entry();
   if (entry && (EditMode == ModeEditAdmin || EditMode == ModeEditCall)) {

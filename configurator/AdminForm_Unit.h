@@ -27,7 +27,7 @@ class TAdminForm : public QDialog {
   static constexpr uint8_t ModeEditCall = 104;
   // What "&Neu" tells the user when all ten entries of a list are used.
   static constexpr const char* ListFullText =
-      "Die Liste ist voll: sie hat Platz für höchstens 10 Einträge.";
+      QT_TRANSLATE_NOOP("Host", "Die Liste ist voll: sie hat Platz für höchstens 10 Einträge.");
 
   // Edits entries of `config` in place; `countryCode` gives the main window's country code box
   // text, the country of every new entry.

@@ -170,11 +170,11 @@ void TAlarmLog_Form::ListBox1Click() {
   DateEdit->setText(Q(d.date));
   ArrowEdit->setText(Q(d.arrow));
   PaintArrowField(ArrowEdit, d.arrowColour);
-  ArrowEdit->setToolTip(Q(d.arrowHint));
+  ArrowEdit->setToolTip(Shown(d.arrowHint));
   NumberEdit->setText(Q(d.number));
-  PurposeEdit->setText(Q(d.purpose));
+  PurposeEdit->setText(Shown(d.purposeText));
   DtmfEdit->setText(Q(d.dtmf));
-  DtmfEdit->setToolTip(Q(d.dtmfHint));
+  DtmfEdit->setToolTip(Shown(d.dtmfHint));
 }
 
 void TAlarmLog_Form::SpeichernClick() {
@@ -189,8 +189,8 @@ void TAlarmLog_Form::SpeichernClick() {
   for (int i = 0; i < ListBox1->count(); ++i) lines.push_back(S(ListBox1->item(i)->text()));
   std::string error;
   if (!SaveAlarmLogLines(lines, *path, &error))
-    MessageBox("Das Alarmlog konnte nicht gespeichert werden:\r\n" + error, "Varnex - Error",
-               MsgIcon::Error);
+    MessageBox(S(tr("Das Alarmlog konnte nicht gespeichert werden:\r\n%1").arg(Q(error))),
+               "Varnex - Error", MsgIcon::Error);
 }
 
 }  // namespace varnex

@@ -32,9 +32,9 @@ namespace varnex {
 
 namespace {
 
-constexpr const char* CaptionPrefix = QT_TRANSLATE_NOOP("Host", "Alarmtext Eingang");
+constexpr const char* CaptionOfInput = QT_TRANSLATE_NOOP("Host", "Alarmtext Eingang%1");
 constexpr const char* GroupCaption = QT_TRANSLATE_NOOP("Host", " Alarmnachricht zusammenstellen ");
-constexpr const char* UsagePrefix = QT_TRANSLATE_NOOP("Host", "Verwendet: ");
+constexpr const char* UsageText = QT_TRANSLATE_NOOP("Host", "Verwendet: %1/%2");
 constexpr const char* DeleteAllQuestion =
     QT_TRANSLATE_NOOP("Host", "Alarm Nachricht komplett löschen ?");
 constexpr int DragStartMs = 100;
@@ -127,7 +127,7 @@ TAlarmtext_Form::TAlarmtext_Form(TDeviceConfig& config, Tsound_splash_form& noti
       helpDir_(std::move(helpDir)) {
   setObjectName("Alarmtext_Form");
   UseFormFont(this);
-  setWindowTitle(Shown(CaptionPrefix));
+  setWindowTitle(Shown(CaptionOfInput).arg(QString()));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   setMinimumSize(420, 300);
@@ -272,7 +272,7 @@ void TAlarmtext_Form::FormShow() {
     const uint8_t* input = config_.Data() + cfg::Inputs[static_cast<size_t>(InputIndex)];
     std::copy_n(input, SavedInput.size(), SavedInput.begin());
   }
-  setWindowTitle(Shown(CaptionPrefix) + QString::number(InputIndex + 1));
+  setWindowTitle(Shown(CaptionOfInput).arg(InputIndex + 1));
   BuildCatalogueTree();
   BuildMessageTree();
   ShowUsage();
@@ -325,8 +325,7 @@ void TAlarmtext_Form::EnablePlayMessage() {
 // --- Message ----------------------------------------------------------------------------------
 
 void TAlarmtext_Form::ShowUsage() {
-  Label1->setText(Shown(UsagePrefix) + QString::number(TreeDst->topLevelItemCount()) + "/" +
-                  QString::number(MaxSegments));
+  Label1->setText(Shown(UsageText).arg(TreeDst->topLevelItemCount()).arg(MaxSegments));
 }
 
 bool TAlarmtext_Form::CanAddSegment() {
@@ -378,7 +377,7 @@ void TAlarmtext_Form::UpdatePlaySample() {
 
 void TAlarmtext_Form::DeleteSegment() {
   QTreeWidgetItem* item = Selected(TreeDst);
-  if (item && MessageBox("Segment wirklich '" + S(item->text(0)) + "' löschen ?", "Varnex",
+  if (item && MessageBox(S(tr("Segment wirklich '%1' löschen ?").arg(item->text(0))), "Varnex",
                          MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
     delete item;
   ShowUsage();
@@ -401,7 +400,7 @@ void TAlarmtext_Form::PlaySample() {
     if (!existing.empty()) {
       SoundPlayer().PlayWave(existing, false);
     } else {
-      MessageBox(path + " nicht gefunden !", "Varnex - Error", MsgIcon::Error);
+      MessageBox(S(tr("%1 nicht gefunden !").arg(Q(path))), "Varnex - Error", MsgIcon::Error);
     }
   }
   notice_.EndPlayback();

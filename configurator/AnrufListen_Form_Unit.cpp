@@ -25,7 +25,7 @@ namespace varnex {
 namespace {
 
 constexpr const char* CaptionVarnex = "Varnex";
-constexpr const char* FormCaption = QT_TRANSLATE_NOOP("Host", "Anrufliste für Eingang");
+constexpr const char* FormCaption = QT_TRANSLATE_NOOP("Host", "Anrufliste für Eingang%1");
 constexpr int PassesMin = 1;
 constexpr int PassesMax = 10;
 // What an unset number of passes becomes when the dialog opens.
@@ -61,7 +61,7 @@ TAnruflisten_Form::TAnruflisten_Form(TDeviceConfig& config, TAdminForm& entryFor
     : QDialog(parent), config_(config), entryForm_(entryForm) {
   setObjectName("Anruflisten_Form");
   UseFormFont(this);
-  setWindowTitle(Shown(FormCaption) + QString::number(1));
+  setWindowTitle(Shown(FormCaption).arg(1));
   setFixedSize(510, 306);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -132,7 +132,7 @@ void TAnruflisten_Form::FormShow() {
   CenterOnScreen(this);
   const TAlarmInput input = Input();
   std::memcpy(SavedInput.data(), input.Data(), SavedInput.size());
-  setWindowTitle(Shown(FormCaption) + QString::number(std::clamp(InputIndex, 0, 1) + 1));
+  setWindowTitle(Shown(FormCaption).arg(std::clamp(InputIndex, 0, 1) + 1));
   CheckBox1->setChecked(input.RunToEnd());
   if (input.Passes() == 0) input.SetPasses(PassesWhenUnset);
   SpinEdit1->SetValue(input.Passes());

@@ -205,9 +205,9 @@ void TAusgang_Form::OkClick() {
         MarkField(IntEdit1, true);
         MarkField(IntEdit2, true);
         IntEdit1->setFocus();
-        MessageBox(first.message, "Varnex", MsgIcon::Error);
+        MessageBox(S(Shown(first.text)), "Varnex", MsgIcon::Error);
       } else {
-        Refuse(first.field == "outputs[0].msn" ? IntEdit1 : IntEdit2, first.message);
+        Refuse(first.field == "outputs[0].msn" ? IntEdit1 : IntEdit2, S(Shown(first.text)));
       }
       return;
     }

@@ -1,5 +1,6 @@
 #include "DemoDevice.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -30,6 +31,13 @@ DemoDevice::~DemoDevice() {
   Stop();
 }
 
+namespace {
+// Why the simulator did not start, in the windows' language.
+QString Said(const char* text) {
+  return QCoreApplication::translate("Host", text);
+}
+}  // namespace
+
 bool DemoDevice::Start(const std::string& simulator, std::string* errorText) {
   auto fail = [&](const std::string& why) {
     if (errorText) *errorText = why;
@@ -40,7 +48,9 @@ bool DemoDevice::Start(const std::string& simulator, std::string* errorText) {
   // QTemporaryDir makes it 0700 under a random name in the user's temporary folder.
   folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/" + FolderPrefix +
                                             QString::number(OwnProcessId()) + "-XXXXXX");
-  if (!folder_->isValid()) return fail("no private folder: " + S(folder_->errorString()));
+  if (!folder_->isValid())
+    return fail(
+        S(Said(QT_TRANSLATE_NOOP("Host", "no private folder: %1")).arg(folder_->errorString())));
   const std::string portMapFile = PortMapFile();
   const std::string configFile = Folder() + "demo-device.zpt";
   process_.setProcessChannelMode(QProcess::SeparateChannels);
@@ -65,12 +75,17 @@ bool DemoDevice::Start(const std::string& simulator, std::string* errorText) {
   }
   if (lines.size() < 2 || !lines[1].startsWith("COM")) {
     const QString err = QString::fromUtf8(process_.readAllStandardError()).trimmed();
-    return fail(simulator + " hat keinen Anschluss genannt" + (err.isEmpty() ? "" : ": " + S(err)));
+    return fail(
+        S(err.isEmpty()
+              ? Said(QT_TRANSLATE_NOOP("Host", "%1 hat keinen Anschluss genannt")).arg(Q(simulator))
+              : Said(QT_TRANSLATE_NOOP("Host", "%1 hat keinen Anschluss genannt: %2"))
+                    .arg(Q(simulator), err)));
   }
   bool ok = false;
   const int com = lines[1].mid(3).toInt(&ok);
   if (!ok || com < 1 || com > 255)
-    return fail(simulator + ": unerwarteter Anschluss " + S(lines[1]));
+    return fail(S(Said(QT_TRANSLATE_NOOP("Host", "%1: unerwarteter Anschluss %2"))
+                      .arg(Q(simulator), lines[1])));
   com_ = static_cast<uint8_t>(com);
   return true;
 }

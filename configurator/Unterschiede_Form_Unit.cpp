@@ -11,8 +11,8 @@
 
 namespace varnex {
 
-TUnterschiede_Form::TUnterschiede_Form(const std::string& beforeName, const std::string& afterName,
-                                       const std::vector<std::string>& lines, QWidget* parent)
+TUnterschiede_Form::TUnterschiede_Form(const QString& beforeName, const QString& afterName,
+                                       const std::vector<TShownText>& lines, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
   setObjectName("Unterschiede_Form");
@@ -21,9 +21,9 @@ TUnterschiede_Form::TUnterschiede_Form(const std::string& beforeName, const std:
   resize(560, 340);
 
   auto* layout = new QVBoxLayout(this);
-  Label1 = new QLabel(Q("Von: " + beforeName), this);
+  Label1 = new QLabel(tr("Von: %1").arg(beforeName), this);
   Label1->setObjectName("Label1");
-  Label2 = new QLabel(Q("Nach: " + afterName), this);
+  Label2 = new QLabel(tr("Nach: %1").arg(afterName), this);
   Label2->setObjectName("Label2");
   for (QLabel* label : {Label1, Label2}) {
     label->setWordWrap(true);
@@ -34,8 +34,8 @@ TUnterschiede_Form::TUnterschiede_Form(const std::string& beforeName, const std:
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   QStringList shown;
-  for (const auto& line : lines) shown << Q(line);
-  Memo1->setPlainText(lines.empty() ? QString(NoDifferences) : shown.join("\n"));
+  for (const auto& line : lines) shown << varnex::Shown(line);
+  Memo1->setPlainText(lines.empty() ? tr(NoDifferences) : shown.join("\n"));
   layout->addWidget(Memo1, 1);
 
   auto* buttons = new QHBoxLayout;

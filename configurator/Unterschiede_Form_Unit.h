@@ -3,8 +3,9 @@
 
 #include <QDialog>
 
-#include <string>
 #include <vector>
+
+#include "ShownText.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -16,12 +17,12 @@ class TUnterschiede_Form : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr const char* NoDifferences = "Keine Unterschiede.";
+  static constexpr const char* NoDifferences = QT_TR_NOOP("Keine Unterschiede.");
 
   // beforeName and afterName say what is compared ("Konfiguration im Fenster", a file, a
-  // history event); lines are the comparison's lines in record order.
-  TUnterschiede_Form(const std::string& beforeName, const std::string& afterName,
-                     const std::vector<std::string>& lines, QWidget* parent = nullptr);
+  // history event) as shown; lines are the comparison's lines in record order.
+  TUnterschiede_Form(const QString& beforeName, const QString& afterName,
+                     const std::vector<TShownText>& lines, QWidget* parent = nullptr);
 
   // The lines shown, as the user reads them.
   QString Shown() const;

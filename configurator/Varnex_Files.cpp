@@ -65,8 +65,8 @@ bool TMainForm::StoreConfig(const std::string& dialogNear) {
   // A file that cannot be written is told, and the configuration still counts as unsaved.
   std::string why;
   if (!link_.SaveConfig(link_.ConfigFileName, &why)) {
-    MessageBox("Die Konfiguration konnte nicht gespeichert werden:\r\n" + why, "Varnex - Error",
-               MsgIcon::Error);
+    MessageBox(S(tr("Die Konfiguration konnte nicht gespeichert werden:\r\n%1").arg(Q(why))),
+               "Varnex - Error", MsgIcon::Error);
     link_.ConfigFileName = before;
     return false;
   }
@@ -91,13 +91,15 @@ bool TMainForm::LoadConfigFile(const std::string& path) {
   // Not taken: the record and the current file stay, so that no store writes over the file.
   std::error_code ec;
   const auto size = fs::file_size(path, ec);
+  QString reason = Q(why);
   if (!ec && size != ConfigSize) {
-    why = "Die Datei ist " + std::to_string(size) + " Bytes lang, eine Varnex-Konfiguration " +
-          std::to_string(ConfigSize) + " Bytes.";
+    reason = tr("Die Datei ist %1 Bytes lang, eine Varnex-Konfiguration %2 Bytes.")
+                 .arg(size)
+                 .arg(ConfigSize);
   }
-  MessageBox(
-      "Die Datei '" + path + "' ist keine Varnex-Konfiguration und wird nicht geöffnet.\r\n" + why,
-      "Varnex - Error", MsgIcon::Error);
+  MessageBox(S(tr("Die Datei '%1' ist keine Varnex-Konfiguration und wird nicht geöffnet.\r\n%2")
+                   .arg(Q(path), reason)),
+             "Varnex - Error", MsgIcon::Error);
   if (link_.ConfigFileName == path) link_.ConfigFileName.clear();
   return false;
 }
@@ -145,7 +147,15 @@ void TMainForm::SaveSettings() {
 }
 
 TRuvolt::DescribeDifferences TMainForm::DifferenceDescriber() {
-  return DifferenceLines;
+  // The lines go to the log in German; the transfer dialog shows them in the user's language.
+  return [](const TDeviceConfig& sent, const TDeviceConfig& stored) {
+    std::vector<std::string> lines;
+    for (const TShownText& text : DifferenceTexts(sent, stored)) {
+      RememberComposed(text);
+      lines.push_back(text.German());
+    }
+    return lines;
+  };
 }
 
 void TMainForm::Verlauf1Click() {
@@ -175,14 +185,15 @@ void TMainForm::MitDateivergleichen1Click() {
   TRuvolt other;
   std::string why;
   if (!other.LoadConfig(*chosen, &why)) {
-    MessageBox("Die Datei '" + *chosen + "' ist keine Varnex-Konfiguration.\r\n" + why,
-               "Varnex - Error", MsgIcon::Error);
+    MessageBox(
+        S(tr("Die Datei '%1' ist keine Varnex-Konfiguration.\r\n%2").arg(Q(*chosen), Q(why))),
+        "Varnex - Error", MsgIcon::Error);
     return;
   }
   TDeviceConfig window;
   WindowToConfig(window);
-  TUnterschiede_Form form("Konfiguration im Fenster", *chosen,
-                          DifferenceLines(window, other.Config), this);
+  TUnterschiede_Form form(TUnterschiede_Form::tr("Konfiguration im Fenster"), Q(*chosen),
+                          DifferenceTexts(window, other.Config), this);
   form.exec();
 }
 

@@ -137,6 +137,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
   InitVarnexResources();
   setObjectName("MainForm");
   UseFormFont(this);
+  UseShownTexts();
   setWindowTitle(AppCaption);
   setWindowIcon(QIcon(":/varnex/varnex.png"));
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -591,12 +592,13 @@ void TMainForm::StartUp(const QStringList& arguments) {
   std::error_code ec;
   std::string why;
   if (!fs::is_directory(tmpDir_, ec) && !fs::create_directories(tmpDir_, ec)) {
-    MessageBox(tmpDir_ + " could not be created!", CaptionError, MsgIcon::Error);
+    MessageBox(S(tr("%1 could not be created!").arg(Q(tmpDir_))), CaptionError, MsgIcon::Error);
     started_ = false;
   } else if (!CanWriteInFolder(tmpDir_, &why)) {
     // Told once here: the logs, backups and forms that go there later fail without a word.
-    MessageBox("In den Arbeitsordner '" + tmpDir_ + "' kann nicht geschrieben werden (" + why +
-                   ").\r\nProtokolle, Sicherungen und Formulare werden nicht gespeichert.",
+    MessageBox(S(tr("In den Arbeitsordner '%1' kann nicht geschrieben werden (%2).\r\n"
+                    "Protokolle, Sicherungen und Formulare werden nicht gespeichert.")
+                     .arg(Q(tmpDir_), Q(why))),
                CaptionError, MsgIcon::Warning);
   }
   InstallErrorSound(tmpDir_);
@@ -625,8 +627,8 @@ void TMainForm::StartUp(const QStringList& arguments) {
   if (fs::is_regular_file(languageIniFile_, ec)) {
     LoadVoiceCatalogue(languageIniFile_);
   } else {
-    MessageBox("CRITICAL ERROR: IniFile ('" + languageIniFile_ + "') not found!", AppCaption,
-               MsgIcon::Error);
+    MessageBox(S(tr("CRITICAL ERROR: IniFile ('%1') not found!").arg(Q(languageIniFile_))),
+               AppCaption, MsgIcon::Error);
     started_ = false;
   }
 
@@ -798,12 +800,13 @@ bool TMainForm::CheckPage(int page) {
     MarkField(field, true);
     PageControl1->SetActivePageIndex(page);
     field->setFocus();
-    MessageBox(failing->message, AppCaption, MsgIcon::Error);
+    MessageBox(S(Shown(failing->text)), AppCaption, MsgIcon::Error);
     return false;
   }
   for (const TFinding& f : findings) {
     if (f.level == FindingLevel::Warning &&
-        MessageBox(f.message, AppCaption, MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
+        MessageBox(S(Shown(f.text)), AppCaption, MsgIcon::Question, MsgButtons::OkCancel) !=
+            MsgResult::Ok)
       return false;
   }
   return true;
@@ -978,9 +981,9 @@ void TMainForm::FirmwareVersionanzeigen1Click() {
   if (link_.Connect(true, true) <= 0) return;
   LogLines lines;
   if (link_.ReadVersionInfo(link_.Version, lines)) {
-    MessageBox("Firmware Version : " + std::to_string(link_.Version.Major) + "." +
-                   std::to_string(link_.Version.Minor) + "\n\r",
-               CaptionInformation, MsgIcon::Information);
+    MessageBox(
+        S(tr("Firmware Version : %1.%2\n\r").arg(link_.Version.Major).arg(link_.Version.Minor)),
+        CaptionInformation, MsgIcon::Information);
   } else {
     MessageBox(QT_TRANSLATE_NOOP("Host", "get_version_info failed!"), CaptionError, MsgIcon::Error);
   }

@@ -20,8 +20,9 @@ std::string HistoryEventTime(const HistoryEvent& event) {
   return t.substr(8, 2) + "." + t.substr(5, 2) + "." + t.substr(0, 4) + t.substr(10);
 }
 
-std::string HistoryEventName(const HistoryEvent& event) {
-  return "Verlauf: " + HistoryEventTime(event) + ", " + HistoryActionText(event.action);
+QString HistoryEventName(const HistoryEvent& event) {
+  return TVerlauf_Form::tr("Verlauf: %1, %2")
+      .arg(Q(HistoryEventTime(event)), Shown(HistoryActionText(event.action)));
 }
 
 TVerlauf_Form::TVerlauf_Form(const DeviceHistory& history,
@@ -46,8 +47,8 @@ TVerlauf_Form::TVerlauf_Form(const DeviceHistory& history,
   for (const auto& e : events_) {
     const QString verified = !e.verified ? "" : *e.verified ? tr("ja") : tr("nein");
     ListView1->addTopLevelItem(
-        new QTreeWidgetItem({Q(HistoryEventTime(e)), Q(HistoryActionText(e.action)), Q(e.firmware),
-                             Q(e.msn), verified}));
+        new QTreeWidgetItem({Q(HistoryEventTime(e)), Shown(HistoryActionText(e.action)),
+                             Q(e.firmware), Q(e.msn), verified}));
   }
   for (int c = 0; c < ListView1->columnCount(); ++c) ListView1->resizeColumnToContents(c);
   layout->addWidget(ListView1, 1);
@@ -88,8 +89,9 @@ std::optional<TDeviceConfig> TVerlauf_Form::SelectedConfig() {
   TDeviceConfig config;
   std::string why;
   if (!history_.Load(events_[static_cast<size_t>(row)], config, &why)) {
-    MessageBox("Die Konfiguration dieses Eintrags kann nicht gelesen werden:\r\n" + why,
-               "Varnex - Error", MsgIcon::Error);
+    MessageBox(
+        S(tr("Die Konfiguration dieses Eintrags kann nicht gelesen werden:\r\n%1").arg(Q(why))),
+        "Varnex - Error", MsgIcon::Error);
     return {};
   }
   return config;
@@ -104,9 +106,9 @@ void TVerlauf_Form::Button2Click() {
   const auto config = SelectedConfig();
   if (!config) return;
   const int row = ListView1->indexOfTopLevelItem(ListView1->selectedItems().front());
-  TUnterschiede_Form form("Konfiguration im Fenster",
+  TUnterschiede_Form form(TUnterschiede_Form::tr("Konfiguration im Fenster"),
                           HistoryEventName(events_[static_cast<size_t>(row)]),
-                          DifferenceLines(windowConfig_(), *config), this);
+                          DifferenceTexts(windowConfig_(), *config), this);
   form.exec();
 }
 

@@ -50,6 +50,6 @@ class TVerlauf_Form : public QDialog {
 // An event's time as the dialog shows it: "12.12.2026 13:54:53".
 std::string HistoryEventTime(const HistoryEvent& event);
 // How an event is named in the comparison: "Verlauf: 12.12.2026 13:54:53, Ausgelesen".
-std::string HistoryEventName(const HistoryEvent& event);
+QString HistoryEventName(const HistoryEvent& event);
 
 }  // namespace varnex

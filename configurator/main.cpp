@@ -69,8 +69,11 @@ int main(int argc, char* argv[]) {
     if (device.Start(varnex::ExecutableDir() + "varnex_sim", &why)) {
       setenv("VARNEX_PORTMAP", device.PortMapFile().c_str(), 1);
     } else {
-      varnex::MessageBox("Der simulierte Varnex konnte nicht gestartet werden.\r\n" + why,
-                         "Varnex - Error", varnex::MsgIcon::Error);
+      varnex::MessageBox(
+          varnex::S(QCoreApplication::translate(
+                        "Host", "Der simulierte Varnex konnte nicht gestartet werden.\r\n%1")
+                        .arg(varnex::Q(why))),
+          "Varnex - Error", varnex::MsgIcon::Error);
     }
   }
 

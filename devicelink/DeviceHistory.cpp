@@ -10,6 +10,7 @@
 #include "DeviceHistoryFolder.h"
 #include "Host.h"
 #include "LogLines.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -23,14 +24,17 @@ constexpr const char* TakenName = "taken-over.txt";  // old folders already take
 struct ActionName {
   HistoryAction action;
   const char* key;   // in the index and the file names
-  const char* text;  // in the dialog
+  const char* text;  // in the dialog (translated there) and in varnexctl's list
 };
 constexpr ActionName ActionNames[] = {
-    {HistoryAction::Read, "read", "Ausgelesen"},
-    {HistoryAction::Write, "write", "Geschrieben"},
-    {HistoryAction::BackupProgram, "backup-pc", "Sicherung vor Update (PC)"},
-    {HistoryAction::BackupDevice, "backup-device", "Sicherung vor Update (Varnex)"},
-    {HistoryAction::VerifyFailed, "verify-failed", "Prüfung fehlgeschlagen"},
+    {HistoryAction::Read, "read", VX_TRANSLATE_NOOP("Host", "Ausgelesen")},
+    {HistoryAction::Write, "write", VX_TRANSLATE_NOOP("Host", "Geschrieben")},
+    {HistoryAction::BackupProgram, "backup-pc",
+     VX_TRANSLATE_NOOP("Host", "Sicherung vor Update (PC)")},
+    {HistoryAction::BackupDevice, "backup-device",
+     VX_TRANSLATE_NOOP("Host", "Sicherung vor Update (Varnex)")},
+    {HistoryAction::VerifyFailed, "verify-failed",
+     VX_TRANSLATE_NOOP("Host", "Prüfung fehlgeschlagen")},
 };
 
 const ActionName& NameOf(HistoryAction action) {

@@ -8,10 +8,6 @@
         <translation>Administrator</translation>
     </message>
     <message>
-        <source>Anrufliste Eingang</source>
-        <translation>Call list input </translation>
-    </message>
-    <message>
         <source>Zugriff aktuell auf den Varnex aktivieren</source>
         <translation>Allow access to the Varnex now</translation>
     </message>
@@ -36,24 +32,12 @@
         <translation>Alarm log|*.txt</translation>
     </message>
     <message>
-        <source>Alarmtext Eingang</source>
-        <translation>Alarm message input </translation>
-    </message>
-    <message>
         <source> Alarmnachricht zusammenstellen </source>
         <translation> Compose the alarm message </translation>
     </message>
     <message>
-        <source>Verwendet: </source>
-        <translation>Used: </translation>
-    </message>
-    <message>
         <source>Alarm Nachricht komplett löschen ?</source>
         <translation>Delete the whole alarm message?</translation>
-    </message>
-    <message>
-        <source>Anrufliste für Eingang</source>
-        <translation>Call list for input </translation>
     </message>
     <message>
         <source>Schaltausgänge</source>
@@ -235,6 +219,496 @@ So the device cannot be controlled by phone!</translation>
         <source>Dieser PC hat keine Tonausgabe: die Ansagen können hier nicht abgespielt werden.</source>
         <translation>This PC has no sound output: the prompts cannot be played here.</translation>
     </message>
+    <message>
+        <source>Anrufliste Eingang%1</source>
+        <translation>Call list input %1</translation>
+    </message>
+    <message>
+        <source>Die Liste ist voll: sie hat Platz für höchstens 10 Einträge.</source>
+        <translation>The list is full: it has room for at most 10 entries.</translation>
+    </message>
+    <message>
+        <source>Alarmtext Eingang%1</source>
+        <translation>Alarm message input %1</translation>
+    </message>
+    <message>
+        <source>Verwendet: %1/%2</source>
+        <translation>Used: %1/%2</translation>
+    </message>
+    <message>
+        <source>Anrufliste für Eingang%1</source>
+        <translation>Call list for input %1</translation>
+    </message>
+    <message>
+        <source>Die Logfunktion wird in späteren Firmware Versionen verfügbar sein.</source>
+        <translation>The log function will be available in later firmware versions.</translation>
+    </message>
+    <message>
+        <source>Sollen alle vorhandenen Log-Einträge im Varnex wirklich gelöscht werden?</source>
+        <translation>Really delete all log entries in the Varnex?</translation>
+    </message>
+    <message>
+        <source>Logbuch Einträge wurden erfolgreich gelöscht!</source>
+        <translation>The log entries have been deleted.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; kann nicht geschrieben werden:<byte value="xd"/>
+%2</source>
+        <translation>&apos;%1&apos; cannot be written:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Datei &apos;%1&apos;: %2</source>
+        <translation>File &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Datei &apos;%1&apos; nicht gefunden.</source>
+        <translation>File &apos;%1&apos; not found.</translation>
+    </message>
+    <message>
+        <source>Datei &apos;%1&apos; kann nicht gelesen werden:<byte value="xd"/>
+%2</source>
+        <translation>File &apos;%1&apos; cannot be read:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Alarmeingang %1 wurde eingerichtet, Sie haben jedoch keine Teilnehmer eingetragen,<byte value="xd"/>
+die im Alarmfall benachrichtigt werden sollen!</source>
+        <translation>Alarm input %1 is set up, but you have entered no numbers<byte value="xd"/>
+to be notified on an alarm!</translation>
+    </message>
+    <message>
+        <source>Alarmeingang %1 wurde eingerichtet, Sie haben jedoch keine Voice-Nachricht definiert,<byte value="xd"/>
+die im Alarmfall mitgeteilt werden soll!</source>
+        <translation>Alarm input %1 is set up, but you have defined no alarm message<byte value="xd"/>
+to be spoken on an alarm!</translation>
+    </message>
+    <message>
+        <source>MSN muss von der Hauptgeräte-MSN (%1) verschieden sein!</source>
+        <translation>The MSN must differ from the device number (%1)!</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden:<byte value="xd"/>
+%2</source>
+        <translation>The file &apos;%1&apos; could not be written:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Der Report kann nicht geschrieben werden:<byte value="xd"/>
+%1</source>
+        <translation>The report cannot be written:<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Der simulierte Varnex konnte nicht gestartet werden.<byte value="xd"/>
+%1</source>
+        <translation>The simulated Varnex could not be started.<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Ausgelesen</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Geschrieben</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <source>Sicherung vor Update (PC)</source>
+        <translation>Backup before update (PC)</translation>
+    </message>
+    <message>
+        <source>Sicherung vor Update (Varnex)</source>
+        <translation>Backup before update (Varnex)</translation>
+    </message>
+    <message>
+        <source>Prüfung fehlgeschlagen</source>
+        <translation>Verification failed</translation>
+    </message>
+    <message>
+        <source>(leer)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>„%1“</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Wert %1</source>
+        <translation>value %1</translation>
+    </message>
+    <message>
+        <source>nein</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>ja</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>ja (Wert %1)</source>
+        <translation>yes (value %1)</translation>
+    </message>
+    <message>
+        <source>sofort alarmieren</source>
+        <translation>alarm at once</translation>
+    </message>
+    <message>
+        <source>nach 5 sek. alarmieren</source>
+        <translation>alarm after 5 s</translation>
+    </message>
+    <message>
+        <source>nach 10 sek. alarmieren</source>
+        <translation>alarm after 10 s</translation>
+    </message>
+    <message>
+        <source>nach 20 sek. alarmieren</source>
+        <translation>alarm after 20 s</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Ausgang wechselt</source>
+        <translation>output toggles</translation>
+    </message>
+    <message>
+        <source>Ausgang %1 geht an</source>
+        <translation>output %1 goes on</translation>
+    </message>
+    <message>
+        <source>Ausgang %1 geht aus</source>
+        <translation>output %1 goes off</translation>
+    </message>
+    <message>
+        <source>Ausgang gibt Impuls von %1 ms</source>
+        <translation>output pulses for %1 ms</translation>
+    </message>
+    <message>
+        <source>Ausgang gibt Impuls (Wert %1)</source>
+        <translation>output pulses (value %1)</translation>
+    </message>
+    <message>
+        <source>reservierte Bytes %1–%2</source>
+        <translation>reserved bytes %1–%2</translation>
+    </message>
+    <message>
+        <source>%1 verschieden</source>
+        <translation>%1 differ</translation>
+    </message>
+    <message>
+        <source>Geräterufnummer (MSN)</source>
+        <translation>Device number (MSN)</translation>
+    </message>
+    <message>
+        <source>Ländercode</source>
+        <translation>Country code</translation>
+    </message>
+    <message>
+        <source>Internat. Vorwahl Prefix</source>
+        <translation>International access prefix</translation>
+    </message>
+    <message>
+        <source>Nationale Vorwahl</source>
+        <translation>National prefix</translation>
+    </message>
+    <message>
+        <source>Amtsholung</source>
+        <translation>Outside line prefix</translation>
+    </message>
+    <message>
+        <source>Nebenstelle</source>
+        <translation>Extension (behind a PBX)</translation>
+    </message>
+    <message>
+        <source>Im Alarmfall belegte ISDN Leitungen freimachen</source>
+        <translation>Free busy ISDN lines on an alarm</translation>
+    </message>
+    <message>
+        <source>Nach Stromausfall Alarmlisten benachrichtigen</source>
+        <translation>Notify the call lists after a power failure</translation>
+    </message>
+    <message>
+        <source>Klingeldauer</source>
+        <translation>Ringing time</translation>
+    </message>
+    <message>
+        <source>%1 Sekunden</source>
+        <translation>%1 seconds</translation>
+    </message>
+    <message>
+        <source>Beliebige Anrufer per DTMF-Code</source>
+        <translation>Any caller with DTMF code</translation>
+    </message>
+    <message>
+        <source>DTMF-Code</source>
+        <translation>DTMF code</translation>
+    </message>
+    <message>
+        <source>%1: Schaltausgang</source>
+        <translation>%1: switch output</translation>
+    </message>
+    <message>
+        <source>keinen</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Ausgang1</source>
+        <translation>Output 1</translation>
+    </message>
+    <message>
+        <source>Ausgang2</source>
+        <translation>Output 2</translation>
+    </message>
+    <message>
+        <source>Ausgang1+2</source>
+        <translation>Output 1+2</translation>
+    </message>
+    <message>
+        <source>Alarmeingang %1</source>
+        <translation>Alarm input %1</translation>
+    </message>
+    <message>
+        <source>Bytes %1</source>
+        <translation>bytes %1</translation>
+    </message>
+    <message>
+        <source>%1 %2, aktiv</source>
+        <translation>%1 %2, active</translation>
+    </message>
+    <message>
+        <source>%1 %2, nicht aktiv</source>
+        <translation>%1 %2, not active</translation>
+    </message>
+    <message>
+        <source>Platz %1</source>
+        <translation>place %1</translation>
+    </message>
+    <message>
+        <source>%1: Name</source>
+        <translation>%1: name</translation>
+    </message>
+    <message>
+        <source>%1: Rufnummer</source>
+        <translation>%1: number</translation>
+    </message>
+    <message>
+        <source>%1: aktiv</source>
+        <translation>%1: active</translation>
+    </message>
+    <message>
+        <source>(entfernt)</source>
+        <translation>(removed)</translation>
+    </message>
+    <message>
+        <source>%1: Auslösung</source>
+        <translation>%1: triggers on</translation>
+    </message>
+    <message>
+        <source>nie</source>
+        <translation>never</translation>
+    </message>
+    <message>
+        <source>Öffner</source>
+        <translation>normally closed (opens)</translation>
+    </message>
+    <message>
+        <source>Schliesser</source>
+        <translation>normally open (closes)</translation>
+    </message>
+    <message>
+        <source>%1: Verzögerung</source>
+        <translation>%1: delay</translation>
+    </message>
+    <message>
+        <source>%1: Anrufliste bis zum Ende durchlaufen</source>
+        <translation>%1: run through the call list to the end</translation>
+    </message>
+    <message>
+        <source>%1: Durchläufe</source>
+        <translation>%1: passes</translation>
+    </message>
+    <message>
+        <source>%1: Anrufliste</source>
+        <translation>%1: call list</translation>
+    </message>
+    <message>
+        <source>Codes %1</source>
+        <translation>codes %1</translation>
+    </message>
+    <message>
+        <source>%1: Alarmtext</source>
+        <translation>%1: alarm message</translation>
+    </message>
+    <message>
+        <source>Schaltausgang %1</source>
+        <translation>Switch output %1</translation>
+    </message>
+    <message>
+        <source>%1: MSN</source>
+        <translation>%1: MSN</translation>
+    </message>
+    <message>
+        <source>Aktion %1, Parameter %2</source>
+        <translation>action %1, parameter %2</translation>
+    </message>
+    <message>
+        <source>%1: Aktion</source>
+        <translation>%1: action</translation>
+    </message>
+    <message>
+        <source>no private folder: %1</source>
+        <translation>no private folder: %1</translation>
+    </message>
+    <message>
+        <source>%1 hat keinen Anschluss genannt</source>
+        <translation>%1 named no port</translation>
+    </message>
+    <message>
+        <source>%1 hat keinen Anschluss genannt: %2</source>
+        <translation>%1 named no port: %2</translation>
+    </message>
+    <message>
+        <source>%1: unerwarteter Anschluss %2</source>
+        <translation>%1: unexpected port %2</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 aus (oeffnet)</source>
+        <translation>Output 1 off (opens)</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 ein (schliesst)</source>
+        <translation>Output 1 on (closes)</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 wechselt</source>
+        <translation>Output 1 toggles</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 1</source>
+        <translation>Output 1 gives pulse 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 2</source>
+        <translation>Output 1 gives pulse 2</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 3</source>
+        <translation>Output 1 gives pulse 3</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 4</source>
+        <translation>Output 1 gives pulse 4</translation>
+    </message>
+    <message>
+        <source>Status von Ausgang 1 wird abgefragt</source>
+        <translation>State of output 1 is queried</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 aus (oeffnet)</source>
+        <translation>Output 2 off (opens)</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 ein (schliesst)</source>
+        <translation>Output 2 on (closes)</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 wechselt</source>
+        <translation>Output 2 toggles</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 1</source>
+        <translation>Output 2 gives pulse 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 2</source>
+        <translation>Output 2 gives pulse 2</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 3</source>
+        <translation>Output 2 gives pulse 3</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 4</source>
+        <translation>Output 2 gives pulse 4</translation>
+    </message>
+    <message>
+        <source>Status von Ausgang 2 wird abgefragt</source>
+        <translation>State of output 2 is queried</translation>
+    </message>
+    <message>
+        <source>Gerät wird komplett abgeschaltet</source>
+        <translation>Device is switched off completely</translation>
+    </message>
+    <message>
+        <source>alle Alarmeingänge werden abgeschaltet</source>
+        <translation>All alarm inputs are switched off</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 1 wird abgeschaltet</source>
+        <translation>Alarm input 1 is switched off</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 2 wird abgeschaltet</source>
+        <translation>Alarm input 2 is switched off</translation>
+    </message>
+    <message>
+        <source>alle Alarmeingänge werden eingeschaltet</source>
+        <translation>All alarm inputs are switched on</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 1 wird eingeschaltet</source>
+        <translation>Alarm input 1 is switched on</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 2 wird eingeschaltet</source>
+        <translation>Alarm input 2 is switched on</translation>
+    </message>
+    <message>
+        <source>Status Alarm 1 wird abgefragt</source>
+        <translation>State of alarm 1 is queried</translation>
+    </message>
+    <message>
+        <source>Status Alarm 2 wird abgefragt</source>
+        <translation>State of alarm 2 is queried</translation>
+    </message>
+    <message>
+        <source>Alarmabschaltung bei Alarmierung</source>
+        <translation>Alarm switched off during the alarm call</translation>
+    </message>
+    <message>
+        <source>ausgehender Ruf angenommen</source>
+        <translation>outgoing call answered</translation>
+    </message>
+    <message>
+        <source>ausgehender Ruf nicht angenommen</source>
+        <translation>outgoing call not answered</translation>
+    </message>
+    <message>
+        <source>Alarmbenachrichtung Alarmeingang %1</source>
+        <translation>Alarm notification, alarm input %1</translation>
+    </message>
+    <message>
+        <source>eingehender Ruf angenommen</source>
+        <translation>incoming call answered</translation>
+    </message>
+    <message>
+        <source>administrativer Anruf</source>
+        <translation>Administrative call</translation>
+    </message>
+    <message>
+        <source>Die Vorlage hat %1 Zeilen; gebraucht werden mindestens %2.</source>
+        <translation>The template has %1 lines; at least %2 are needed.</translation>
+    </message>
+    <message>
+        <source>Der Update-Server &apos;%1&apos; (Einstellung %2) ist kein gültiger Rechnername.</source>
+        <translation>The update server &apos;%1&apos; (setting %2) is not a valid host name.</translation>
+    </message>
+    <message>
+        <source>Adresse des Update-Servers (Rechnername, ggf. mit Port, z. B. updates.example.org):</source>
+        <translation>Address of the update server (host name, with port if needed, e.g. updates.example.org):</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Cp1252Validator</name>
@@ -315,6 +789,12 @@ So the device cannot be controlled by phone!</translation>
         <source>S&amp;chliessen</source>
         <translation>&amp;Close</translation>
     </message>
+    <message>
+        <source>Das Alarmlog konnte nicht gespeichert werden:<byte value="xd"/>
+%1</source>
+        <translation>The alarm log could not be saved:<byte value="xd"/>
+%1</translation>
+    </message>
 </context>
 <context>
     <name>varnex::TAlarmtext_Form</name>
@@ -349,6 +829,14 @@ So the device cannot be controlled by phone!</translation>
     <message>
         <source>alle löschen</source>
         <translation>delete all</translation>
+    </message>
+    <message>
+        <source>Segment wirklich &apos;%1&apos; löschen ?</source>
+        <translation>Really delete the segment &apos;%1&apos;?</translation>
+    </message>
+    <message>
+        <source>%1 nicht gefunden !</source>
+        <translation>%1 not found!</translation>
     </message>
 </context>
 <context>
@@ -858,6 +1346,48 @@ Should the changes be saved?</translation>
         <source>Varnex gefunden an Com%1!</source>
         <translation>Varnex found on COM%1!</translation>
     </message>
+    <message>
+        <source>Die Konfiguration konnte nicht gespeichert werden:<byte value="xd"/>
+%1</source>
+        <translation>The configuration could not be saved:<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Die Datei ist %1 Bytes lang, eine Varnex-Konfiguration %2 Bytes.</source>
+        <translation>The file is %1 bytes long, a Varnex configuration %2 bytes.</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; ist keine Varnex-Konfiguration und wird nicht geöffnet.<byte value="xd"/>
+%2</source>
+        <translation>The file &apos;%1&apos; is not a Varnex configuration and is not opened.<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; ist keine Varnex-Konfiguration.<byte value="xd"/>
+%2</source>
+        <translation>The file &apos;%1&apos; is not a Varnex configuration.<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>%1 could not be created!</source>
+        <translation>%1 could not be created!</translation>
+    </message>
+    <message>
+        <source>In den Arbeitsordner &apos;%1&apos; kann nicht geschrieben werden (%2).<byte value="xd"/>
+Protokolle, Sicherungen und Formulare werden nicht gespeichert.</source>
+        <translation>The work folder &apos;%1&apos; cannot be written to (%2).<byte value="xd"/>
+Logs, backups and forms will not be saved.</translation>
+    </message>
+    <message>
+        <source>CRITICAL ERROR: IniFile (&apos;%1&apos;) not found!</source>
+        <translation>CRITICAL ERROR: INI file (&apos;%1&apos;) not found!</translation>
+    </message>
+    <message>
+        <source>Firmware Version : %1.%2
+<byte value="xd"/></source>
+        <translation>Firmware version: %1.%2
+<byte value="xd"/></translation>
+    </message>
 </context>
 <context>
     <name>varnex::TPhoneListGrid</name>
@@ -899,6 +1429,22 @@ Should the changes be saved?</translation>
     <message>
         <source>&amp;Schließen</source>
         <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Von: %1</source>
+        <translation>From: %1</translation>
+    </message>
+    <message>
+        <source>Nach: %1</source>
+        <translation>To: %1</translation>
+    </message>
+    <message>
+        <source>Keine Unterschiede.</source>
+        <translation>No differences.</translation>
+    </message>
+    <message>
+        <source>Konfiguration im Fenster</source>
+        <translation>Configuration in the window</translation>
     </message>
 </context>
 <context>
@@ -946,6 +1492,16 @@ Should the changes be saved?</translation>
     <message>
         <source>&amp;Schließen</source>
         <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Verlauf: %1, %2</source>
+        <translation>History: %1, %2</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration dieses Eintrags kann nicht gelesen werden:<byte value="xd"/>
+%1</source>
+        <translation>The configuration of this entry cannot be read:<byte value="xd"/>
+%1</translation>
     </message>
 </context>
 <context>

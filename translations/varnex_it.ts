@@ -8,10 +8,6 @@
         <translation>Amministratore</translation>
     </message>
     <message>
-        <source>Anrufliste Eingang</source>
-        <translation>Lista chiamate ingresso </translation>
-    </message>
-    <message>
         <source>Zugriff aktuell auf den Varnex aktivieren</source>
         <translation>Abilita ora l&apos;accesso al Varnex</translation>
     </message>
@@ -36,24 +32,12 @@
         <translation>Registro allarmi|*.txt</translation>
     </message>
     <message>
-        <source>Alarmtext Eingang</source>
-        <translation>Messaggio di allarme ingresso </translation>
-    </message>
-    <message>
         <source> Alarmnachricht zusammenstellen </source>
         <translation> Componi il messaggio di allarme </translation>
     </message>
     <message>
-        <source>Verwendet: </source>
-        <translation>Usati: </translation>
-    </message>
-    <message>
         <source>Alarm Nachricht komplett löschen ?</source>
         <translation>Eliminare l&apos;intero messaggio di allarme?</translation>
-    </message>
-    <message>
-        <source>Anrufliste für Eingang</source>
-        <translation>Lista chiamate per l&apos;ingresso </translation>
     </message>
     <message>
         <source>Schaltausgänge</source>
@@ -235,6 +219,496 @@ L&apos;apparecchio non può quindi essere comandato per telefono!</translation>
         <source>Dieser PC hat keine Tonausgabe: die Ansagen können hier nicht abgespielt werden.</source>
         <translation>Questo PC non ha un&apos;uscita audio: i messaggi non possono essere riprodotti qui.</translation>
     </message>
+    <message>
+        <source>Anrufliste Eingang%1</source>
+        <translation>Lista chiamate ingresso %1</translation>
+    </message>
+    <message>
+        <source>Die Liste ist voll: sie hat Platz für höchstens 10 Einträge.</source>
+        <translation>La lista è piena: può contenere al massimo 10 voci.</translation>
+    </message>
+    <message>
+        <source>Alarmtext Eingang%1</source>
+        <translation>Messaggio di allarme ingresso %1</translation>
+    </message>
+    <message>
+        <source>Verwendet: %1/%2</source>
+        <translation>Usati: %1/%2</translation>
+    </message>
+    <message>
+        <source>Anrufliste für Eingang%1</source>
+        <translation>Lista chiamate per l&apos;ingresso %1</translation>
+    </message>
+    <message>
+        <source>Die Logfunktion wird in späteren Firmware Versionen verfügbar sein.</source>
+        <translation>La funzione di registro sarà disponibile nelle prossime versioni del firmware.</translation>
+    </message>
+    <message>
+        <source>Sollen alle vorhandenen Log-Einträge im Varnex wirklich gelöscht werden?</source>
+        <translation>Eliminare davvero tutte le voci di registro nel Varnex?</translation>
+    </message>
+    <message>
+        <source>Logbuch Einträge wurden erfolgreich gelöscht!</source>
+        <translation>Le voci di registro sono state eliminate.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; kann nicht geschrieben werden:<byte value="xd"/>
+%2</source>
+        <translation>Impossibile scrivere &apos;%1&apos;:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Datei &apos;%1&apos;: %2</source>
+        <translation>File &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Datei &apos;%1&apos; nicht gefunden.</source>
+        <translation>File &apos;%1&apos; non trovato.</translation>
+    </message>
+    <message>
+        <source>Datei &apos;%1&apos; kann nicht gelesen werden:<byte value="xd"/>
+%2</source>
+        <translation>Impossibile leggere il file &apos;%1&apos;:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Alarmeingang %1 wurde eingerichtet, Sie haben jedoch keine Teilnehmer eingetragen,<byte value="xd"/>
+die im Alarmfall benachrichtigt werden sollen!</source>
+        <translation>L&apos;ingresso di allarme %1 è configurato, ma non è stato inserito nessun numero<byte value="xd"/>
+da avvisare in caso di allarme!</translation>
+    </message>
+    <message>
+        <source>Alarmeingang %1 wurde eingerichtet, Sie haben jedoch keine Voice-Nachricht definiert,<byte value="xd"/>
+die im Alarmfall mitgeteilt werden soll!</source>
+        <translation>L&apos;ingresso di allarme %1 è configurato, ma non è stato definito nessun messaggio di allarme<byte value="xd"/>
+da comunicare in caso di allarme!</translation>
+    </message>
+    <message>
+        <source>MSN muss von der Hauptgeräte-MSN (%1) verschieden sein!</source>
+        <translation>L&apos;MSN deve essere diverso dal numero dell&apos;apparecchio (%1)!</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden:<byte value="xd"/>
+%2</source>
+        <translation>Non è stato possibile scrivere il file &apos;%1&apos;:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Der Report kann nicht geschrieben werden:<byte value="xd"/>
+%1</source>
+        <translation>Impossibile scrivere il report:<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Der simulierte Varnex konnte nicht gestartet werden.<byte value="xd"/>
+%1</source>
+        <translation>Non è stato possibile avviare il Varnex simulato.<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Ausgelesen</source>
+        <translation>Letta</translation>
+    </message>
+    <message>
+        <source>Geschrieben</source>
+        <translation>Scritta</translation>
+    </message>
+    <message>
+        <source>Sicherung vor Update (PC)</source>
+        <translation>Backup prima dell&apos;aggiornamento (PC)</translation>
+    </message>
+    <message>
+        <source>Sicherung vor Update (Varnex)</source>
+        <translation>Backup prima dell&apos;aggiornamento (Varnex)</translation>
+    </message>
+    <message>
+        <source>Prüfung fehlgeschlagen</source>
+        <translation>Verifica non riuscita</translation>
+    </message>
+    <message>
+        <source>(leer)</source>
+        <translation>(vuoto)</translation>
+    </message>
+    <message>
+        <source>„%1“</source>
+        <translation>«%1»</translation>
+    </message>
+    <message>
+        <source>Wert %1</source>
+        <translation>valore %1</translation>
+    </message>
+    <message>
+        <source>nein</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>ja</source>
+        <translation>sì</translation>
+    </message>
+    <message>
+        <source>ja (Wert %1)</source>
+        <translation>sì (valore %1)</translation>
+    </message>
+    <message>
+        <source>sofort alarmieren</source>
+        <translation>allarme immediato</translation>
+    </message>
+    <message>
+        <source>nach 5 sek. alarmieren</source>
+        <translation>allarme dopo 5 s</translation>
+    </message>
+    <message>
+        <source>nach 10 sek. alarmieren</source>
+        <translation>allarme dopo 10 s</translation>
+    </message>
+    <message>
+        <source>nach 20 sek. alarmieren</source>
+        <translation>allarme dopo 20 s</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>nessuna</translation>
+    </message>
+    <message>
+        <source>Ausgang wechselt</source>
+        <translation>l&apos;uscita commuta</translation>
+    </message>
+    <message>
+        <source>Ausgang %1 geht an</source>
+        <translation>l&apos;uscita %1 va on</translation>
+    </message>
+    <message>
+        <source>Ausgang %1 geht aus</source>
+        <translation>l&apos;uscita %1 va off</translation>
+    </message>
+    <message>
+        <source>Ausgang gibt Impuls von %1 ms</source>
+        <translation>impulso sull&apos;uscita di %1 ms</translation>
+    </message>
+    <message>
+        <source>Ausgang gibt Impuls (Wert %1)</source>
+        <translation>impulso sull&apos;uscita (valore %1)</translation>
+    </message>
+    <message>
+        <source>reservierte Bytes %1–%2</source>
+        <translation>byte riservati %1–%2</translation>
+    </message>
+    <message>
+        <source>%1 verschieden</source>
+        <translation>%1 diversi</translation>
+    </message>
+    <message>
+        <source>Geräterufnummer (MSN)</source>
+        <translation>Numero dell&apos;apparecchio (MSN)</translation>
+    </message>
+    <message>
+        <source>Ländercode</source>
+        <translation>Prefisso internazionale del paese</translation>
+    </message>
+    <message>
+        <source>Internat. Vorwahl Prefix</source>
+        <translation>Prefisso per chiamate internazionali</translation>
+    </message>
+    <message>
+        <source>Nationale Vorwahl</source>
+        <translation>Prefisso nazionale</translation>
+    </message>
+    <message>
+        <source>Amtsholung</source>
+        <translation>Prefisso linea esterna</translation>
+    </message>
+    <message>
+        <source>Nebenstelle</source>
+        <translation>Interno (dietro un centralino)</translation>
+    </message>
+    <message>
+        <source>Im Alarmfall belegte ISDN Leitungen freimachen</source>
+        <translation>In caso di allarme libera le linee ISDN occupate</translation>
+    </message>
+    <message>
+        <source>Nach Stromausfall Alarmlisten benachrichtigen</source>
+        <translation>Avvisa le liste chiamate dopo un&apos;interruzione di corrente</translation>
+    </message>
+    <message>
+        <source>Klingeldauer</source>
+        <translation>Durata dello squillo</translation>
+    </message>
+    <message>
+        <source>%1 Sekunden</source>
+        <translation>%1 secondi</translation>
+    </message>
+    <message>
+        <source>Beliebige Anrufer per DTMF-Code</source>
+        <translation>Qualsiasi chiamante con codice DTMF</translation>
+    </message>
+    <message>
+        <source>DTMF-Code</source>
+        <translation>Codice DTMF</translation>
+    </message>
+    <message>
+        <source>%1: Schaltausgang</source>
+        <translation>%1: uscita di comando</translation>
+    </message>
+    <message>
+        <source>keinen</source>
+        <translation>nessuna</translation>
+    </message>
+    <message>
+        <source>Ausgang1</source>
+        <translation>Uscita 1</translation>
+    </message>
+    <message>
+        <source>Ausgang2</source>
+        <translation>Uscita 2</translation>
+    </message>
+    <message>
+        <source>Ausgang1+2</source>
+        <translation>Uscita 1+2</translation>
+    </message>
+    <message>
+        <source>Alarmeingang %1</source>
+        <translation>Ingresso di allarme %1</translation>
+    </message>
+    <message>
+        <source>Bytes %1</source>
+        <translation>byte %1</translation>
+    </message>
+    <message>
+        <source>%1 %2, aktiv</source>
+        <translation>%1 %2, attivo</translation>
+    </message>
+    <message>
+        <source>%1 %2, nicht aktiv</source>
+        <translation>%1 %2, non attivo</translation>
+    </message>
+    <message>
+        <source>Platz %1</source>
+        <translation>posizione %1</translation>
+    </message>
+    <message>
+        <source>%1: Name</source>
+        <translation>%1: nome</translation>
+    </message>
+    <message>
+        <source>%1: Rufnummer</source>
+        <translation>%1: numero</translation>
+    </message>
+    <message>
+        <source>%1: aktiv</source>
+        <translation>%1: attivo</translation>
+    </message>
+    <message>
+        <source>(entfernt)</source>
+        <translation>(rimosso)</translation>
+    </message>
+    <message>
+        <source>%1: Auslösung</source>
+        <translation>%1: scatta con</translation>
+    </message>
+    <message>
+        <source>nie</source>
+        <translation>mai</translation>
+    </message>
+    <message>
+        <source>Öffner</source>
+        <translation>contatto NC (apre)</translation>
+    </message>
+    <message>
+        <source>Schliesser</source>
+        <translation>contatto NA (chiude)</translation>
+    </message>
+    <message>
+        <source>%1: Verzögerung</source>
+        <translation>%1: ritardo</translation>
+    </message>
+    <message>
+        <source>%1: Anrufliste bis zum Ende durchlaufen</source>
+        <translation>%1: percorri la lista chiamate fino alla fine</translation>
+    </message>
+    <message>
+        <source>%1: Durchläufe</source>
+        <translation>%1: ripetizioni</translation>
+    </message>
+    <message>
+        <source>%1: Anrufliste</source>
+        <translation>%1: lista chiamate</translation>
+    </message>
+    <message>
+        <source>Codes %1</source>
+        <translation>codici %1</translation>
+    </message>
+    <message>
+        <source>%1: Alarmtext</source>
+        <translation>%1: messaggio di allarme</translation>
+    </message>
+    <message>
+        <source>Schaltausgang %1</source>
+        <translation>Uscita di comando %1</translation>
+    </message>
+    <message>
+        <source>%1: MSN</source>
+        <translation>%1: MSN</translation>
+    </message>
+    <message>
+        <source>Aktion %1, Parameter %2</source>
+        <translation>azione %1, parametro %2</translation>
+    </message>
+    <message>
+        <source>%1: Aktion</source>
+        <translation>%1: azione</translation>
+    </message>
+    <message>
+        <source>no private folder: %1</source>
+        <translation>nessuna cartella privata: %1</translation>
+    </message>
+    <message>
+        <source>%1 hat keinen Anschluss genannt</source>
+        <translation>%1 non ha indicato nessuna porta</translation>
+    </message>
+    <message>
+        <source>%1 hat keinen Anschluss genannt: %2</source>
+        <translation>%1 non ha indicato nessuna porta: %2</translation>
+    </message>
+    <message>
+        <source>%1: unerwarteter Anschluss %2</source>
+        <translation>%1: porta inattesa %2</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 aus (oeffnet)</source>
+        <translation>Uscita 1 off (apre)</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 ein (schliesst)</source>
+        <translation>Uscita 1 on (chiude)</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 wechselt</source>
+        <translation>L&apos;uscita 1 commuta</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 1</source>
+        <translation>L&apos;uscita 1 dà l&apos;impulso 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 2</source>
+        <translation>L&apos;uscita 1 dà l&apos;impulso 2</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 3</source>
+        <translation>L&apos;uscita 1 dà l&apos;impulso 3</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 4</source>
+        <translation>L&apos;uscita 1 dà l&apos;impulso 4</translation>
+    </message>
+    <message>
+        <source>Status von Ausgang 1 wird abgefragt</source>
+        <translation>Viene interrogato lo stato dell&apos;uscita 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 aus (oeffnet)</source>
+        <translation>Uscita 2 off (apre)</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 ein (schliesst)</source>
+        <translation>Uscita 2 on (chiude)</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 wechselt</source>
+        <translation>L&apos;uscita 2 commuta</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 1</source>
+        <translation>L&apos;uscita 2 dà l&apos;impulso 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 2</source>
+        <translation>L&apos;uscita 2 dà l&apos;impulso 2</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 3</source>
+        <translation>L&apos;uscita 2 dà l&apos;impulso 3</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 4</source>
+        <translation>L&apos;uscita 2 dà l&apos;impulso 4</translation>
+    </message>
+    <message>
+        <source>Status von Ausgang 2 wird abgefragt</source>
+        <translation>Viene interrogato lo stato dell&apos;uscita 2</translation>
+    </message>
+    <message>
+        <source>Gerät wird komplett abgeschaltet</source>
+        <translation>L&apos;apparecchio viene disattivato completamente</translation>
+    </message>
+    <message>
+        <source>alle Alarmeingänge werden abgeschaltet</source>
+        <translation>Tutti gli ingressi di allarme vengono disattivati</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 1 wird abgeschaltet</source>
+        <translation>L&apos;ingresso di allarme 1 viene disattivato</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 2 wird abgeschaltet</source>
+        <translation>L&apos;ingresso di allarme 2 viene disattivato</translation>
+    </message>
+    <message>
+        <source>alle Alarmeingänge werden eingeschaltet</source>
+        <translation>Tutti gli ingressi di allarme vengono attivati</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 1 wird eingeschaltet</source>
+        <translation>L&apos;ingresso di allarme 1 viene attivato</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 2 wird eingeschaltet</source>
+        <translation>L&apos;ingresso di allarme 2 viene attivato</translation>
+    </message>
+    <message>
+        <source>Status Alarm 1 wird abgefragt</source>
+        <translation>Viene interrogato lo stato dell&apos;allarme 1</translation>
+    </message>
+    <message>
+        <source>Status Alarm 2 wird abgefragt</source>
+        <translation>Viene interrogato lo stato dell&apos;allarme 2</translation>
+    </message>
+    <message>
+        <source>Alarmabschaltung bei Alarmierung</source>
+        <translation>Allarme disattivato durante la chiamata di allarme</translation>
+    </message>
+    <message>
+        <source>ausgehender Ruf angenommen</source>
+        <translation>chiamata in uscita accettata</translation>
+    </message>
+    <message>
+        <source>ausgehender Ruf nicht angenommen</source>
+        <translation>chiamata in uscita non accettata</translation>
+    </message>
+    <message>
+        <source>Alarmbenachrichtung Alarmeingang %1</source>
+        <translation>Notifica di allarme, ingresso di allarme %1</translation>
+    </message>
+    <message>
+        <source>eingehender Ruf angenommen</source>
+        <translation>chiamata in arrivo accettata</translation>
+    </message>
+    <message>
+        <source>administrativer Anruf</source>
+        <translation>Chiamata amministrativa</translation>
+    </message>
+    <message>
+        <source>Die Vorlage hat %1 Zeilen; gebraucht werden mindestens %2.</source>
+        <translation>Il modello ha %1 righe; ne servono almeno %2.</translation>
+    </message>
+    <message>
+        <source>Der Update-Server &apos;%1&apos; (Einstellung %2) ist kein gültiger Rechnername.</source>
+        <translation>Il server di aggiornamento &apos;%1&apos; (impostazione %2) non è un nome host valido.</translation>
+    </message>
+    <message>
+        <source>Adresse des Update-Servers (Rechnername, ggf. mit Port, z. B. updates.example.org):</source>
+        <translation>Indirizzo del server di aggiornamento (nome host, eventualmente con porta, ad es. updates.example.org):</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Cp1252Validator</name>
@@ -315,6 +789,12 @@ L&apos;apparecchio non può quindi essere comandato per telefono!</translation>
         <source>S&amp;chliessen</source>
         <translation>&amp;Chiudi</translation>
     </message>
+    <message>
+        <source>Das Alarmlog konnte nicht gespeichert werden:<byte value="xd"/>
+%1</source>
+        <translation>Non è stato possibile salvare il registro allarmi:<byte value="xd"/>
+%1</translation>
+    </message>
 </context>
 <context>
     <name>varnex::TAlarmtext_Form</name>
@@ -349,6 +829,14 @@ L&apos;apparecchio non può quindi essere comandato per telefono!</translation>
     <message>
         <source>alle löschen</source>
         <translation>elimina tutti</translation>
+    </message>
+    <message>
+        <source>Segment wirklich &apos;%1&apos; löschen ?</source>
+        <translation>Eliminare davvero il segmento &apos;%1&apos;?</translation>
+    </message>
+    <message>
+        <source>%1 nicht gefunden !</source>
+        <translation>%1 non trovato!</translation>
     </message>
 </context>
 <context>
@@ -858,6 +1346,48 @@ Salvare le modifiche?</translation>
         <source>Varnex gefunden an Com%1!</source>
         <translation>Varnex trovato su COM%1!</translation>
     </message>
+    <message>
+        <source>Die Konfiguration konnte nicht gespeichert werden:<byte value="xd"/>
+%1</source>
+        <translation>Non è stato possibile salvare la configurazione:<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Die Datei ist %1 Bytes lang, eine Varnex-Konfiguration %2 Bytes.</source>
+        <translation>Il file è lungo %1 byte, una configurazione Varnex %2 byte.</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; ist keine Varnex-Konfiguration und wird nicht geöffnet.<byte value="xd"/>
+%2</source>
+        <translation>Il file &apos;%1&apos; non è una configurazione Varnex e non viene aperto.<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; ist keine Varnex-Konfiguration.<byte value="xd"/>
+%2</source>
+        <translation>Il file &apos;%1&apos; non è una configurazione Varnex.<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>%1 could not be created!</source>
+        <translation>Impossibile creare %1!</translation>
+    </message>
+    <message>
+        <source>In den Arbeitsordner &apos;%1&apos; kann nicht geschrieben werden (%2).<byte value="xd"/>
+Protokolle, Sicherungen und Formulare werden nicht gespeichert.</source>
+        <translation>Impossibile scrivere nella cartella di lavoro &apos;%1&apos; (%2).<byte value="xd"/>
+Registri, backup e moduli non verranno salvati.</translation>
+    </message>
+    <message>
+        <source>CRITICAL ERROR: IniFile (&apos;%1&apos;) not found!</source>
+        <translation>ERRORE CRITICO: file INI (&apos;%1&apos;) non trovato!</translation>
+    </message>
+    <message>
+        <source>Firmware Version : %1.%2
+<byte value="xd"/></source>
+        <translation>Versione firmware: %1.%2
+<byte value="xd"/></translation>
+    </message>
 </context>
 <context>
     <name>varnex::TPhoneListGrid</name>
@@ -899,6 +1429,22 @@ Salvare le modifiche?</translation>
     <message>
         <source>&amp;Schließen</source>
         <translation>C&amp;hiudi</translation>
+    </message>
+    <message>
+        <source>Von: %1</source>
+        <translation>Da: %1</translation>
+    </message>
+    <message>
+        <source>Nach: %1</source>
+        <translation>A: %1</translation>
+    </message>
+    <message>
+        <source>Keine Unterschiede.</source>
+        <translation>Nessuna differenza.</translation>
+    </message>
+    <message>
+        <source>Konfiguration im Fenster</source>
+        <translation>Configurazione nella finestra</translation>
     </message>
 </context>
 <context>
@@ -946,6 +1492,16 @@ Salvare le modifiche?</translation>
     <message>
         <source>&amp;Schließen</source>
         <translation>C&amp;hiudi</translation>
+    </message>
+    <message>
+        <source>Verlauf: %1, %2</source>
+        <translation>Cronologia: %1, %2</translation>
+    </message>
+    <message>
+        <source>Die Konfiguration dieses Eintrags kann nicht gelesen werden:<byte value="xd"/>
+%1</source>
+        <translation>Impossibile leggere la configurazione di questa voce:<byte value="xd"/>
+%1</translation>
     </message>
 </context>
 <context>

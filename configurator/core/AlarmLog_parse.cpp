@@ -6,6 +6,8 @@
 #include "Cp1252.h"
 #include "Host.h"
 #include "Report.h"
+#include "ShownText.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -37,32 +39,68 @@ std::string Who(const TAlarmLogRecord& record) {
 
 const std::array<TDtmfFuntion, 27> DtmfFunctions = {{
     {0, {}},
-    {10, {"Ausgang 1 aus (oeffnet)", "control output 1 opens"}},
-    {11, {"Ausgang 1 ein (schliesst)", "control output 1 closes"}},
-    {12, {"Ausgang 1 wechselt", "control output 1 toggles"}},
-    {13, {"Ausgang 1 schaltet Impuls 1", "control output 1 gives impulse type-1"}},
-    {14, {"Ausgang 1 schaltet Impuls 2", "control output 1 gives impulse type-2"}},
-    {15, {"Ausgang 1 schaltet Impuls 3", "control output 1 gives impulse type-3"}},
-    {16, {"Ausgang 1 schaltet Impuls 4", "control output 1 gives impulse type-4"}},
-    {19, {"Status von Ausgang 1 wird abgefragt", "state of control output 1 is queried"}},
-    {20, {"Ausgang 2 aus (oeffnet)", "control output 2 opens"}},
-    {21, {"Ausgang 2 ein (schliesst)", "control output 2 closes"}},
-    {22, {"Ausgang 2 wechselt", "control output 2 toggles"}},
-    {23, {"Ausgang 2 schaltet Impuls 1", "control output 2 gives impulse type-1"}},
-    {24, {"Ausgang 2 schaltet Impuls 2", "control output 2 gives impulse type-2"}},
-    {25, {"Ausgang 2 schaltet Impuls 3", "control output 2 gives impulse type-3"}},
-    {26, {"Ausgang 2 schaltet Impuls 4", "control output 2 gives impulse type-4"}},
-    {29, {"Status von Ausgang 2 wird abgefragt", "state of control output 2 is queried"}},
-    {80, {"Gerät wird komplett abgeschaltet", "device gets disabled"}},
-    {90, {"alle Alarmeingänge werden abgeschaltet", "all alarm signalling inputs get disabled"}},
-    {91, {"Alarmeingang 1 wird abgeschaltet", "all alarm signalling input 1 get disabled"}},
-    {92, {"Alarmeingang 2 wird abgeschaltet", "all alarm signalling input 2 get disabled"}},
-    {93, {"alle Alarmeingänge werden eingeschaltet", "all alarm signalling inputs get enabled"}},
-    {94, {"Alarmeingang 1 wird eingeschaltet", "alarm signalling input 1 get enabled"}},
-    {95, {"Alarmeingang 2 wird eingeschaltet", "alarm signalling input 2 get enabled"}},
-    {96, {"Status Alarm 1 wird abgefragt", "state of alarm signalling input 1 is queried"}},
-    {97, {"Status Alarm 2 wird abgefragt", "state of alarm signalling input 2 is queried"}},
-    {99, {"Alarmabschaltung bei Alarmierung", "alarm call acknoledged"}},
+    {10, {VX_TRANSLATE_NOOP("Host", "Ausgang 1 aus (oeffnet)"), "control output 1 opens"}},
+    {11, {VX_TRANSLATE_NOOP("Host", "Ausgang 1 ein (schliesst)"), "control output 1 closes"}},
+    {12, {VX_TRANSLATE_NOOP("Host", "Ausgang 1 wechselt"), "control output 1 toggles"}},
+    {13,
+     {VX_TRANSLATE_NOOP("Host", "Ausgang 1 schaltet Impuls 1"),
+      "control output 1 gives impulse type-1"}},
+    {14,
+     {VX_TRANSLATE_NOOP("Host", "Ausgang 1 schaltet Impuls 2"),
+      "control output 1 gives impulse type-2"}},
+    {15,
+     {VX_TRANSLATE_NOOP("Host", "Ausgang 1 schaltet Impuls 3"),
+      "control output 1 gives impulse type-3"}},
+    {16,
+     {VX_TRANSLATE_NOOP("Host", "Ausgang 1 schaltet Impuls 4"),
+      "control output 1 gives impulse type-4"}},
+    {19,
+     {VX_TRANSLATE_NOOP("Host", "Status von Ausgang 1 wird abgefragt"),
+      "state of control output 1 is queried"}},
+    {20, {VX_TRANSLATE_NOOP("Host", "Ausgang 2 aus (oeffnet)"), "control output 2 opens"}},
+    {21, {VX_TRANSLATE_NOOP("Host", "Ausgang 2 ein (schliesst)"), "control output 2 closes"}},
+    {22, {VX_TRANSLATE_NOOP("Host", "Ausgang 2 wechselt"), "control output 2 toggles"}},
+    {23,
+     {VX_TRANSLATE_NOOP("Host", "Ausgang 2 schaltet Impuls 1"),
+      "control output 2 gives impulse type-1"}},
+    {24,
+     {VX_TRANSLATE_NOOP("Host", "Ausgang 2 schaltet Impuls 2"),
+      "control output 2 gives impulse type-2"}},
+    {25,
+     {VX_TRANSLATE_NOOP("Host", "Ausgang 2 schaltet Impuls 3"),
+      "control output 2 gives impulse type-3"}},
+    {26,
+     {VX_TRANSLATE_NOOP("Host", "Ausgang 2 schaltet Impuls 4"),
+      "control output 2 gives impulse type-4"}},
+    {29,
+     {VX_TRANSLATE_NOOP("Host", "Status von Ausgang 2 wird abgefragt"),
+      "state of control output 2 is queried"}},
+    {80, {VX_TRANSLATE_NOOP("Host", "Gerät wird komplett abgeschaltet"), "device gets disabled"}},
+    {90,
+     {VX_TRANSLATE_NOOP("Host", "alle Alarmeingänge werden abgeschaltet"),
+      "all alarm signalling inputs get disabled"}},
+    {91,
+     {VX_TRANSLATE_NOOP("Host", "Alarmeingang 1 wird abgeschaltet"),
+      "all alarm signalling input 1 get disabled"}},
+    {92,
+     {VX_TRANSLATE_NOOP("Host", "Alarmeingang 2 wird abgeschaltet"),
+      "all alarm signalling input 2 get disabled"}},
+    {93,
+     {VX_TRANSLATE_NOOP("Host", "alle Alarmeingänge werden eingeschaltet"),
+      "all alarm signalling inputs get enabled"}},
+    {94,
+     {VX_TRANSLATE_NOOP("Host", "Alarmeingang 1 wird eingeschaltet"),
+      "alarm signalling input 1 get enabled"}},
+    {95,
+     {VX_TRANSLATE_NOOP("Host", "Alarmeingang 2 wird eingeschaltet"),
+      "alarm signalling input 2 get enabled"}},
+    {96,
+     {VX_TRANSLATE_NOOP("Host", "Status Alarm 1 wird abgefragt"),
+      "state of alarm signalling input 1 is queried"}},
+    {97,
+     {VX_TRANSLATE_NOOP("Host", "Status Alarm 2 wird abgefragt"),
+      "state of alarm signalling input 2 is queried"}},
+    {99, {VX_TRANSLATE_NOOP("Host", "Alarmabschaltung bei Alarmierung"), "alarm call acknoledged"}},
 }};
 
 std::string FormatLogTime(const TAlarmLogRecord& r) {
@@ -129,15 +167,18 @@ LogRecordDetails DescribeLogRecord(const TAlarmLogRecord& r) {
       const bool connected = r.kind & log_kind::Connected;
       d.arrow = "-->";
       d.arrowColour = connected ? ArrowGreen : ArrowRed;
-      d.arrowHint = connected ? "ausgehender Ruf angenommen" : "ausgehender Ruf nicht angenommen";
-      d.purpose = "Alarmbenachrichtung Alarmeingang " + InputNumber(r.kind);
+      d.arrowHint = connected ? VX_TRANSLATE_NOOP("Host", "ausgehender Ruf angenommen")
+                              : VX_TRANSLATE_NOOP("Host", "ausgehender Ruf nicht angenommen");
+      d.purposeText = Composed(VX_TRANSLATE_NOOP("Host", "Alarmbenachrichtung Alarmeingang %1"),
+                               {Verbatim(InputNumber(r.kind))});
     } else if (r.kind & log_kind::Incoming) {
       d.arrow = "<--";
       d.arrowColour = ArrowYellow;
-      d.arrowHint = "eingehender Ruf angenommen";
-      d.purpose = "administrativer Anruf";
+      d.arrowHint = VX_TRANSLATE_NOOP("Host", "eingehender Ruf angenommen");
+      d.purposeText = Composed(VX_TRANSLATE_NOOP("Host", "administrativer Anruf"));
     }
   }
+  d.purpose = d.purposeText.German();
   if (r.dtmf != 0) {
     d.dtmf = "*" + std::to_string(r.dtmf) + "#";
     d.dtmfHint = DtmfFunctionText(r.dtmf, German);
@@ -177,15 +218,18 @@ std::vector<TAlarmLogRecord> DemonstrationLogRecords() {
 }
 
 void ShowAlarmLogNotice() {
-  MessageBox("Die Logfunktion wird in späteren Firmware Versionen verfügbar sein.", "Varnex",
-             MsgIcon::Information);
+  MessageBox(VX_TRANSLATE_NOOP(
+                 "Host", "Die Logfunktion wird in späteren Firmware Versionen verfügbar sein."),
+             "Varnex", MsgIcon::Information);
 }
 
 void AskClearAlarmLog() {
-  if (MessageBox("Sollen alle vorhandenen Log-Einträge im Varnex wirklich gelöscht werden?",
-                 "Varnex", MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
-    MessageBox("Logbuch Einträge wurden erfolgreich gelöscht!", "Varnex - Information",
-               MsgIcon::Information);
+  if (MessageBox(
+          VX_TRANSLATE_NOOP(
+              "Host", "Sollen alle vorhandenen Log-Einträge im Varnex wirklich gelöscht werden?"),
+          "Varnex", MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
+    MessageBox(VX_TRANSLATE_NOOP("Host", "Logbuch Einträge wurden erfolgreich gelöscht!"),
+               "Varnex - Information", MsgIcon::Information);
 }
 
 }  // namespace varnex

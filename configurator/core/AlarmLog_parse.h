@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ShownText.h"
+
 namespace varnex {
 
 // Kind bits of a log record.
@@ -78,6 +80,7 @@ struct LogRecordDetails {
   std::string purpose;
   std::string dtmf;
   std::string dtmfHint;
+  TShownText purposeText = {};  // the purpose for the window to translate
   bool operator==(const LogRecordDetails&) const = default;
 };
 LogRecordDetails DescribeLogRecord(const TAlarmLogRecord& record);

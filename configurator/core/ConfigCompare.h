@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DeviceConfig.h"
+#include "ShownText.h"
 
 namespace varnex {
 
@@ -15,11 +16,17 @@ struct ConfigDifference {
   std::string field;
   std::string before;
   std::string after;
+  // The line for a window to translate: "field: before → after" ("field before → after" when
+  // the field names a part of a group, "Administrator 3: Rufnummer"), or "field verschieden"
+  // for reserved bytes.
+  TShownText text = {};
 
-  // "field: before → after" ("field before → after" when the field names a part of a group,
-  // "Administrator 3: Rufnummer"), or "field verschieden" for reserved bytes.
+  // The line in German.
   std::string Line() const;
-  bool operator==(const ConfigDifference&) const = default;
+  // The same field and values; the shown line follows from them.
+  bool operator==(const ConfigDifference& other) const {
+    return field == other.field && before == other.before && after == other.after;
+  }
 };
 
 // The differences from `before` to `after` in the record's order; none when all 3001 bytes are
@@ -30,5 +37,7 @@ std::vector<ConfigDifference> CompareConfigs(const TDeviceConfig& before,
 
 // The lines of CompareConfigs.
 std::vector<std::string> DifferenceLines(const TDeviceConfig& before, const TDeviceConfig& after);
+// The same lines for a window to translate.
+std::vector<TShownText> DifferenceTexts(const TDeviceConfig& before, const TDeviceConfig& after);
 
 }  // namespace varnex

@@ -4,6 +4,8 @@
 
 #include "Host.h"
 #include "Report.h"
+#include "ShownText.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -23,8 +25,9 @@ std::string TemplateValue(std::string_view utf8) {
 bool NeedLines(const std::vector<std::string>& lines, size_t lastIndex, std::string* errorText) {
   if (lines.size() > lastIndex) return true;
   if (errorText)
-    *errorText = "Die Vorlage hat " + std::to_string(lines.size()) +
-                 " Zeilen; gebraucht werden mindestens " + std::to_string(lastIndex + 1) + ".";
+    *errorText = ShownString(Composed(
+        VX_TRANSLATE_NOOP("Host", "Die Vorlage hat %1 Zeilen; gebraucht werden mindestens %2."),
+        {Verbatim(std::to_string(lines.size())), Verbatim(std::to_string(lastIndex + 1))}));
   return false;
 }
 
@@ -38,11 +41,19 @@ std::optional<std::string> WriteToTempDir(const char* name, const std::string& b
   std::string why;
   const std::string folder = GetTempDir(&why);
   if (folder.empty()) {
-    MessageBox(std::string("'") + name + "' kann nicht geschrieben werden:\r\n" + why, ErrorCaption,
-               MsgIcon::Error);
+    MessageBox(
+        ShownString(Composed(VX_TRANSLATE_NOOP("Host", "'%1' kann nicht geschrieben werden:\r\n%2"),
+                             {Verbatim(name), Composed(why)})),
+        ErrorCaption, MsgIcon::Error);
     return std::nullopt;
   }
   return WriteOutputFile(folder + name, bytes);
+}
+
+// "Datei '<template>': <what is wrong with it>".
+std::string TemplateFault(const std::string& path, const std::string& error) {
+  return ShownString(
+      Composed(VX_TRANSLATE_NOOP("Host", "Datei '%1': %2"), {Verbatim(path), Composed(error)}));
 }
 
 // Reads a template into lines; shows why not and returns nothing when it is missing or
@@ -52,13 +63,17 @@ std::optional<std::vector<std::string>> LoadTemplate(const std::string& template
   const std::string path = templatesDir + name;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    MessageBox("Datei '" + path + "' nicht gefunden.", ErrorCaption, MsgIcon::Error);
+    MessageBox(ShownString(Composed(VX_TRANSLATE_NOOP("Host", "Datei '%1' nicht gefunden."),
+                                    {Verbatim(path)})),
+               ErrorCaption, MsgIcon::Error);
     return std::nullopt;
   }
   std::string bytes, error;
   if (!ReadFileBytes(path, bytes, &error)) {
-    MessageBox("Datei '" + path + "' kann nicht gelesen werden:\r\n" + error, ErrorCaption,
-               MsgIcon::Error);
+    MessageBox(ShownString(Composed(
+                   VX_TRANSLATE_NOOP("Host", "Datei '%1' kann nicht gelesen werden:\r\n%2"),
+                   {Verbatim(path), Composed(error)})),
+               ErrorCaption, MsgIcon::Error);
     return std::nullopt;
   }
   return TemplateLines(bytes);
@@ -179,8 +194,10 @@ std::optional<std::string> UpdateHost(std::string* errorText) {
     return host;
   }
   if (errorText)
-    *errorText = "Der Update-Server '" + host + "' (Einstellung " + UpdateHostSetting +
-                 ") ist kein gültiger Rechnername.";
+    *errorText = ShownString(Composed(
+        VX_TRANSLATE_NOOP("Host",
+                          "Der Update-Server '%1' (Einstellung %2) ist kein gültiger Rechnername."),
+        {Verbatim(host), Verbatim(UpdateHostSetting)}));
   return std::nullopt;
 }
 
@@ -197,7 +214,7 @@ std::optional<std::string> MakeOrderForm(const std::string& templatesDir, const 
   if (!lines) return std::nullopt;
   std::string error;
   if (!FillOrderForm(*lines, config, &error)) {
-    MessageBox("Datei '" + templatesDir + OrderFormTemplate + "': " + error, ErrorCaption,
+    MessageBox(TemplateFault(templatesDir + OrderFormTemplate, error), ErrorCaption,
                MsgIcon::Error);
     return std::nullopt;
   }
@@ -211,8 +228,7 @@ std::optional<std::string> MakeUpdatePage(const std::string& templatesDir,
   std::string error;
   // A template too short is told before anybody is asked for the server.
   if (!NeedLines(*lines, UpdateFrameLine, &error)) {
-    MessageBox("Datei '" + templatesDir + UpdateTemplate + "': " + error, ErrorCaption,
-               MsgIcon::Error);
+    MessageBox(TemplateFault(templatesDir + UpdateTemplate, error), ErrorCaption, MsgIcon::Error);
     return std::nullopt;
   }
   const auto host = UpdateHost(&error);

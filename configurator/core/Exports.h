@@ -9,6 +9,7 @@
 
 #include "DeviceConfig.h"
 #include "DtmfCommands.h"
+#include "TextMark.h"
 
 namespace varnex {
 
@@ -26,8 +27,8 @@ constexpr const char* ComposerHelpPage = "alarm.html";
 // The update server's host: application setting "UpdateHost"; asked for when it is empty.
 constexpr const char* UpdateHostSetting = "UpdateHost";
 constexpr const char* UpdateHostCaption = "Varnex";
-constexpr const char* UpdateHostPrompt =
-    "Adresse des Update-Servers (Rechnername, ggf. mit Port, z. B. updates.example.org):";
+constexpr const char* UpdateHostPrompt = VX_TRANSLATE_NOOP(
+    "Host", "Adresse des Update-Servers (Rechnername, ggf. mit Port, z. B. updates.example.org):");
 constexpr const char* UpdatePath = "/ruvolt/update/update.php";
 
 // 0-based template lines that receive the values.

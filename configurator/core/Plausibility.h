@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DeviceConfig.h"
+#include "ShownText.h"
 
 namespace varnex {
 
@@ -31,7 +32,8 @@ struct TFinding {
   CheckRule rule;
   int page;           // main window page the field lives on (3: the switch outputs dialog)
   std::string field;  // the field's stable name, as varnexctl get/set know it
-  std::string message;  // the box's text, CR LF as the window shows it
+  std::string message;   // the box's text in German, CR LF as the window shows it
+  TShownText text = {};  // the same for a window to translate
   bool operator==(const TFinding&) const = default;
 };
 

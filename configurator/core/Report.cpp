@@ -2,6 +2,8 @@
 
 #include "Cp1252.h"
 #include "Host.h"
+#include "ShownText.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -323,8 +325,10 @@ bool WriteConfigurationReport(const ReportInput& input, const std::string& path,
 std::optional<std::string> WriteOutputFile(const std::string& path, std::string_view bytes) {
   std::string error;
   if (WriteFileAtomic(path, bytes, &error)) return path;
-  MessageBox("Die Datei '" + path + "' konnte nicht geschrieben werden:\r\n" + error, ErrorCaption,
-             MsgIcon::Error);
+  MessageBox(ShownString(Composed(
+                 VX_TRANSLATE_NOOP("Host", "Die Datei '%1' konnte nicht geschrieben werden:\r\n%2"),
+                 {Verbatim(path), Composed(error)})),
+             ErrorCaption, MsgIcon::Error);
   return std::nullopt;
 }
 
@@ -332,7 +336,10 @@ std::optional<std::string> MakeConfigurationReport(const ReportInput& input) {
   std::string why;
   const std::string folder = GetTempDir(&why);
   if (folder.empty()) {
-    MessageBox("Der Report kann nicht geschrieben werden:\r\n" + why, ErrorCaption, MsgIcon::Error);
+    MessageBox(ShownString(Composed(
+                   VX_TRANSLATE_NOOP("Host", "Der Report kann nicht geschrieben werden:\r\n%1"),
+                   {Composed(why)})),
+               ErrorCaption, MsgIcon::Error);
     return std::nullopt;
   }
   return WriteOutputFile(folder + ReportFileName, HtmlBytes(ConfigurationReportLines(input)));

@@ -31,7 +31,44 @@
 namespace varnex {
 
 QString Shown(const std::string& text) {
+  // Lines put together from parts where they were made are shown from their parts.
+  if (CurrentLanguage() != Language::German) {
+    if (auto composed = RememberedComposed(text)) return Shown(*composed);
+    if (text.find('\n') != std::string::npos) {
+      QStringList lines = Q(text).split('\n');
+      bool remembered = false;
+      for (QString& line : lines) {
+        // The line's own "\r" (of "\r\n" or "\n\r") stays where it is.
+        const qsizetype first = line.startsWith('\r') ? 1 : 0;
+        const qsizetype last = line.size() > first && line.endsWith('\r') ? 1 : 0;
+        const QString core = line.mid(first, line.size() - first - last);
+        QString shown;
+        if (auto composed = RememberedComposed(S(core))) {
+          shown = Shown(*composed);
+          remembered = true;
+        } else {
+          shown = Translated("Host", core);
+        }
+        line = line.left(first) + shown + line.right(last);
+      }
+      if (remembered) return lines.join('\n');
+    }
+  }
   return Translated("Host", Q(text));
+}
+
+QString Shown(const TShownText& text) {
+  if (text.verbatim) return Q(text.text);
+  std::vector<std::string> parts;
+  parts.reserve(text.parts.size());
+  for (const TShownText& part : text.parts) parts.push_back(S(Shown(part)));
+  return Q(FillParts(S(Shown(text.text)), parts));
+}
+
+void UseShownTexts() {
+  SetShownTextRenderer([](const TShownText& text) {
+    return CurrentLanguage() == Language::German ? text.German() : S(Shown(text));
+  });
 }
 
 namespace {
@@ -211,27 +248,42 @@ QString QtFilter(const std::string& filter) {
 
 namespace {
 
-// The file list's sizes and dates in German, whatever language the desktop's locale speaks
-// ("1,5 kB", "13.12.26 10:45").
-class GermanFileColumns final : public QIdentityProxyModel {
+// The locale of the chosen language: the desktop's own where it speaks that language (en_GB
+// keeps its dates), else the language's usual one. German is always Germany's, as it was.
+QLocale ChosenLocale() {
+  const Language language = CurrentLanguage();
+  if (language == Language::German) return QLocale(QLocale::German, QLocale::Germany);
+  const QLocale::Language spoken =
+      language == Language::Italian ? QLocale::Italian : QLocale::English;
+  const QLocale system = QLocale::system();
+  return system.language() == spoken ? system : QLocale(spoken);
+}
+
+// The file list's sizes and dates in the chosen language, whatever language the desktop's locale
+// speaks ("1,5 kB", "13.12.26 10:45" in German).
+class ChosenFileColumns final : public QIdentityProxyModel {
  public:
-  using QIdentityProxyModel::QIdentityProxyModel;
+  explicit ChosenFileColumns(const QLocale& locale, QObject* parent)
+      : QIdentityProxyModel(parent), locale_(locale) {}
   QVariant data(const QModelIndex& index, int role) const override {
     const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
     if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
       return QIdentityProxyModel::data(index, role);
     const QModelIndex source = mapToSource(index);
     const QFileInfo info = files->fileInfo(source);
-    const QLocale german(QLocale::German, QLocale::Germany);
     if (index.column() == 3)
-      return german.toString(files->lastModified(source), QLocale::ShortFormat);
+      return locale_.toString(files->lastModified(source), QLocale::ShortFormat);
     if (info.isDir()) return QIdentityProxyModel::data(index, role);
-    return german.formattedDataSize(files->size(source), 1, QLocale::DataSizeTraditionalFormat);
+    return locale_.formattedDataSize(files->size(source), 1, QLocale::DataSizeTraditionalFormat);
   }
+
+ private:
+  QLocale locale_;
 };
 
-// Runs a file dialog with German labels. A dialog of the desktop's own speaks the desktop's
-// language; Qt's own dialog takes these labels whether or not a translation is installed.
+// Runs a file dialog with labels in the chosen language. A dialog of the desktop's own speaks the
+// desktop's language; Qt's own dialog takes these labels whether or not a translation is
+// installed.
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, bool save) {
   if (Unattended()) {
     TellUnattended(request.title, save ? "(save dialog)" : "(open dialog)");
@@ -240,8 +292,8 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, bool 
   QFileDialog dialog(QApplication::activeWindow(), Shown(request.title), Q(request.initialDir),
                      QtFilter(request.filter));
   dialog.setObjectName("FileDialog");
-  dialog.setLocale(QLocale(QLocale::German, QLocale::Germany));
-  dialog.setProxyModel(new GermanFileColumns(&dialog));
+  dialog.setLocale(ChosenLocale());
+  dialog.setProxyModel(new ChosenFileColumns(dialog.locale(), &dialog));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setLabelText(QFileDialog::LookIn, QCoreApplication::translate("Host", "Suchen in:"));

@@ -13,6 +13,7 @@
 
 #include "Host.h"
 #include "LogLines.h"
+#include "ShownText.h"
 
 class QWidget;
 
@@ -27,6 +28,12 @@ inline std::string S(const QString& text) {
 // A text of the core or the windows in the user's language where it has a translation in the
 // context "Host" (whole or line by line); what the core keeps or saves stays German.
 QString Shown(const std::string& text);
+// A text put together from parts in the user's language, the parts where the translation puts
+// them (names and values as they are).
+QString Shown(const TShownText& text);
+// Lets the Qt-free code's boxes (ShownString) speak the windows' language; German stays byte for
+// byte.
+void UseShownTexts();
 
 class QtPump final : public IUiPump {
  public:

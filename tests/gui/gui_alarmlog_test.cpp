@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "AlarmLog_Form_Unit.h"
+#include "Language.h"
 #include "LogRecordFixture.h"
 #include "QtHost.h"
 #include "ScriptedPrompter.h"
@@ -199,6 +200,50 @@ class GuiAlarmLogTest : public QObject {
     QCOMPARE(Background(arrow), arrowColour);
     QCOMPARE(arrow->toolTip(), arrowHint);
     QCOMPARE(Child<QLineEdit>(form, "DtmfEdit")->toolTip(), dtmfHint);
+  }
+
+  // The details in the chosen language, the alarm input's number in place; the list's lines stay
+  // as the device's log has them.
+  void detailsSpeakTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("purpose");
+    QTest::addColumn<QString>("arrowHint");
+    QTest::addColumn<QString>("dtmfHint");
+    QTest::newRow("German") << int(Language::German) << "Alarmbenachrichtung Alarmeingang 2"
+                            << "ausgehender Ruf nicht angenommen"
+                            << "Alarmeingang 1 wird abgeschaltet";
+    QTest::newRow("English") << int(Language::English) << "Alarm notification, alarm input 2"
+                             << "outgoing call not answered"
+                             << "Alarm input 1 is switched off";
+    QTest::newRow("Italian") << int(Language::Italian)
+                             << "Notifica di allarme, ingresso di allarme 2"
+                             << "chiamata in uscita non accettata"
+                             << "L'ingresso di allarme 1 viene disattivato";
+  }
+  void detailsSpeakTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, purpose);
+    QFETCH(QString, arrowHint);
+    QFETCH(QString, dtmfHint);
+    UseLanguage(static_cast<Language>(language));
+    TAlarmLog_Form form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.LogBuffer[0] = test::LogRecord(4, "", 6, 91);
+    form.LogCount = 1;
+    form.ListRecords();
+    auto* list = Child<QListWidget>(form, "ListBox1");
+    ClickRow(list, 0);
+    const QString line = list->item(0)->text();
+    const QString shownPurpose = Child<QLineEdit>(form, "PurposeEdit")->text();
+    const QString shownArrowHint = Child<QLineEdit>(form, "ArrowEdit")->toolTip();
+    const QString shownDtmfHint = Child<QLineEdit>(form, "DtmfEdit")->toolTip();
+    UseLanguage(Language::German);
+    QCOMPARE(shownPurpose, purpose);
+    QCOMPARE(shownArrowHint, arrowHint);
+    QCOMPARE(shownDtmfHint, dtmfHint);
+    QVERIFY2(line.contains("alarm signalling input 2: call user_no=6, connection failed"),
+             qPrintable(line));
   }
 
   void savesTheList() {

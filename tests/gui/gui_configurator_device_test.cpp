@@ -208,6 +208,36 @@ class GuiConfiguratorDeviceTest : public QObject {
     d.rig.Verify();
   }
 
+  // The read-back check's differences: the dialog's lines in the user's language, the write's
+  // log in German as ever.
+  void verifyDifferencesInTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("German") << int(Language::German) << "Geräterufnummer (MSN): 030555 → 0Ì0555";
+    QTest::newRow("English") << int(Language::English) << "Device number (MSN): 030555 → 0Ì0555";
+    QTest::newRow("Italian") << int(Language::Italian)
+                             << "Numero dell'apparecchio (MSN): 030555 → 0Ì0555";
+  }
+  void verifyDifferencesInTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, line);
+    sim::SimOptions options;
+    options.storeFlipOffset = 1;
+    DeviceRig d(options);
+    UseLanguage(static_cast<Language>(language));
+    d.rig.Find<QLineEdit>("IntEdit21")->setText("030555");
+    d.rig.prompter.Expect(WriteQuestion, "Varnex", MsgResult::Yes);
+    d.rig.prompter.ExpectContaining("030555 → 0Ì0555", "Varnex - Error");
+    d.rig.Trigger("Konfigurationschreiben1");
+    UseLanguage(Language::German);
+    QVERIFY(d.stayedOpen);
+    QVERIFY2(d.memo.split('\n').contains(line), qPrintable(d.memo));
+    std::string log;
+    QVERIFY(ReadFileBytes(d.rig.Tmp() + "config_write.txt", log));
+    QVERIFY2(Q(log).contains("\nGeräterufnummer (MSN): 030555 → 0Ì0555"), log.c_str());
+    d.rig.Verify();
+  }
+
   // A check that fails, or the user's No, stops the write before anything is stored or sent.
   void writeStopsEarly_data() {
     QTest::addColumn<bool>("emptyMsn");

@@ -912,6 +912,59 @@ class GuiConfiguratorTest : public QObject {
     rig.Verify();
   }
 
+  // Boxes put together around paths and numbers read whole in the chosen language, the parts in
+  // their place: a window's own box, a box of the Qt-free code, a check's finding; German as ever.
+  void composedBoxesSpeakTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("notConfig");   // %1 the file
+    QTest::addColumn<QString>("noTemplate");  // %1 the template
+    QTest::addColumn<QString>("noCallers");
+    QTest::newRow("German")
+        << int(Language::German)
+        << "Die Datei '%1' ist keine Varnex-Konfiguration und wird nicht geöffnet.\r\n"
+           "Die Datei ist 12 Bytes lang, eine Varnex-Konfiguration 3001 Bytes."
+        << "Datei '%1' nicht gefunden."
+        << "Alarmeingang 1 wurde eingerichtet, Sie haben jedoch keine Teilnehmer eingetragen,\r\n"
+           "die im Alarmfall benachrichtigt werden sollen!";
+    QTest::newRow("English") << int(Language::English)
+                             << "The file '%1' is not a Varnex configuration and is not opened.\r\n"
+                                "The file is 12 bytes long, a Varnex configuration 3001 bytes."
+                             << "File '%1' not found."
+                             << "Alarm input 1 is set up, but you have entered no numbers\r\n"
+                                "to be notified on an alarm!";
+    QTest::newRow("Italian")
+        << int(Language::Italian)
+        << "Il file '%1' non è una configurazione Varnex e non viene aperto.\r\n"
+           "Il file è lungo 12 byte, una configurazione Varnex 3001 byte."
+        << "File '%1' non trovato."
+        << "L'ingresso di allarme 1 è configurato, ma non è stato inserito nessun numero\r\n"
+           "da avvisare in caso di allarme!";
+  }
+  void composedBoxesSpeakTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, notConfig);
+    QFETCH(QString, noTemplate);
+    QFETCH(QString, noCallers);
+    ConfiguratorRig rig;
+    TDeviceConfig record = FullRecord();
+    record.Input(0).Call(0).SetActive(false);
+    const std::string path = rig.FileWith("haus.vnx", record);
+    const std::string bad = rig.files.File("fremd 100%1.vnx");
+    WriteFileAtomic(bad, std::string(12, '\7'));
+    TMainForm& form = rig.StartShown({Q(path)});
+    UseLanguage(static_cast<Language>(language));
+    rig.prompter.ExpectFileDialog(bad);
+    rig.prompter.Expect(S(notConfig.arg(Q(bad))), "Varnex - Error");
+    rig.Trigger("Oeffnen1");
+    rig.prompter.Expect(S(noTemplate.arg(Q(form.HelpDir() + "templates/msn_order_tpl.html"))),
+                        "Varnex - Error");
+    rig.Trigger("zustzlicheMSN1");
+    rig.prompter.Expect(S(noCallers), Caption, MsgResult::Cancel);
+    rig.Trigger("Konfigurationschreiben1");
+    UseLanguage(Language::German);
+    rig.Verify();
+  }
+
   // --- Administrators ------------------------------------------------------------------------
 
   void newAdministratorFromAnEmptyList() {

@@ -8,6 +8,7 @@
 #include "ConfiguratorRig.h"
 #include "DeviceHistory.h"
 #include "IntEdit.h"
+#include "Language.h"
 #include "Unterschiede_Form_Unit.h"
 #include "Verlauf_Form_Unit.h"
 
@@ -93,6 +94,68 @@ class GuiHistoryTest : public QObject {
     });
     rig.Trigger("Verlauf1");
     QVERIFY(form.Link().Config == Record("4711"));
+    rig.Verify();
+  }
+
+  // The history and its comparison in the chosen language: actions, the event's name, fields and
+  // values put together around numbers; a name stays as typed even where it is a word we translate.
+  void historyAndComparisonSpeakTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("compared");
+    QTest::addColumn<QString>("with");  // %1 the event's time
+    QTest::newRow("German") << int(Language::German) << "Ausgelesen"
+                            << "Geräterufnummer (MSN): 0815 → 4711\n"
+                               "Administrator 1: Name „Anna“ → „nie“\n"
+                               "Alarmeingang 2: Auslösung nie → Öffner"
+                            << "Nach: Verlauf: %1, Ausgelesen";
+    QTest::newRow("English") << int(Language::English) << "Read"
+                             << "Device number (MSN): 0815 → 4711\n"
+                                "Administrator 1: name “Anna” → “nie”\n"
+                                "Alarm input 2: triggers on never → normally closed (opens)"
+                             << "To: History: %1, Read";
+    QTest::newRow("Italian") << int(Language::Italian) << "Letta"
+                             << "Numero dell'apparecchio (MSN): 0815 → 4711\n"
+                                "Amministratore 1: nome «Anna» → «nie»\n"
+                                "Ingresso di allarme 2: scatta con mai → contatto NC (apre)"
+                             << "A: Cronologia: %1, Letta";
+  }
+  void historyAndComparisonSpeakTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, action);
+    QFETCH(QString, compared);
+    QFETCH(QString, with);
+    ConfiguratorRig rig;
+    TDeviceConfig start = Record("0815");
+    start.Admin(0).SetName("Anna");
+    start.Admin(0).SetActive(true);
+    TDeviceConfig read = start;
+    read.SetMsn("4711");
+    read.Admin(0).SetName("nie");
+    read.Input(1).SetTrigger(1);
+    rig.StartShown({Q(rig.FileWith("start.vnx", start))});
+    DeviceHistory history(HistoryFolder(), 0);
+    QVERIFY(history.Record(HistoryAction::Read, read, "2.5", "COM3", {}));
+    const HistoryEvent event = history.Events()[0];
+    UseLanguage(static_cast<Language>(language));
+    QString listed, shown, label;
+    WhenModal<TVerlauf_Form>(rig.failures, [&](TVerlauf_Form* dialog) {
+      auto* list = dialog->findChild<QTreeWidget*>("ListView1");
+      listed = list->topLevelItem(0)->text(1);
+      WhenModal<TUnterschiede_Form>(rig.failures, [&](TUnterschiede_Form* diff) {
+        shown = diff->Shown();
+        label = diff->findChild<QLabel*>("Label2")->text();
+        Shot(diff, qPrintable("unterschiede_" + QString::number(language)));
+        diff->close();
+      });
+      QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+      dialog->close();
+    });
+    rig.Trigger("Verlauf1");
+    UseLanguage(Language::German);
+    QCOMPARE(listed, action);
+    QCOMPARE(shown, compared);
+    QCOMPARE(label, with.arg(Q(HistoryEventTime(event))));
     rig.Verify();
   }
 

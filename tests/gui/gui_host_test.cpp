@@ -27,6 +27,7 @@
 
 #include "Exports.h"
 #include "IniSettings.h"
+#include "Language.h"
 #include "QtHost.h"
 #include "ScriptedPrompter.h"
 #include "WhenModal.h"
@@ -349,40 +350,6 @@ class GuiHostTest : public QObject {
     QCOMPARE(folder, QDir(dir_.path()).absolutePath());
   }
 
-  // The file list shows sizes and dates in German, whatever the desktop's locale is (the tests
-  // run under the C locale).
-  void fileListSizesAndDatesAreGerman() {
-    const QString name = dir_.filePath("groß.vnx");
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(1536, 'x'));
-    file.flush();
-    const QDateTime modified(QDate(2026, 12, 13), QTime(10, 45));
-    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
-    file.close();
-    QStringList failures;
-    QString size, date;
-    WhenModal<QFileDialog>(failures, [&](QFileDialog* dialog) {
-      QAbstractItemModel* list = dialog->proxyModel();
-      auto* files = dialog->findChild<QFileSystemModel*>();
-      if (list && files) {
-        if (!QTest::qWaitFor([&] { return files->rowCount(files->index(dir_.path())) > 0; }, 3000))
-          failures << "the file list stayed empty";
-        const QModelIndex row = dialog->proxyModel()->mapFromSource(files->index(name));
-        size = list->index(row.row(), 1, row.parent()).data().toString();
-        date = list->index(row.row(), 3, row.parent()).data().toString();
-      }
-      dialog->reject();
-    });
-    const FileDialogRequest request = OpenRequest(dir_.path(), "Varnex Config|*.vnx");
-    QtPrompter prompter;
-    QVERIFY(!prompter.OpenFileName(request));
-    QFile::remove(name);
-    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
-    QCOMPARE(size, QString("1,5 kB"));
-    QCOMPARE(date, QString("13.12.26 10:45"));
-  }
-
   // Qt's own texts in its dialogs are German even without Qt's translation files.
   void qtsOwnTextsAreGerman() {
     GermanQtTexts texts;
@@ -533,6 +500,82 @@ class GuiHostTest : public QObject {
 
  private:
   QTemporaryDir dir_;
+
+ private slots:
+  // The file list shows sizes and dates in the chosen language, whatever the desktop's locale is
+  // (the tests run under the C locale). Last: a chosen language brings in Qt's own translation
+  // where it is installed, which the tests of our German Qt texts must not meet.
+  void fileListSizesAndDatesFollowTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("German") << int(Language::German) << "1,5 kB"
+                            << "13.12.26 10:45";
+    QTest::newRow("English") << int(Language::English) << "1.5 kB"
+                             << "12/13/26 10:45 AM";
+    QTest::newRow("Italian") << int(Language::Italian) << "1,5 kB"
+                             << "13/12/26 10:45";
+  }
+  void fileListSizesAndDatesFollowTheLanguage() {
+    QFETCH(int, language);
+    UseLanguage(static_cast<Language>(language));
+    const QString name = dir_.filePath("groß.vnx");
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1536, 'x'));
+    file.flush();
+    const QDateTime modified(QDate(2026, 12, 13), QTime(10, 45));
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    QStringList failures;
+    QString size, date;
+    WhenModal<QFileDialog>(failures, [&](QFileDialog* dialog) {
+      QAbstractItemModel* list = dialog->proxyModel();
+      auto* files = dialog->findChild<QFileSystemModel*>();
+      if (list && files) {
+        if (!QTest::qWaitFor([&] { return files->rowCount(files->index(dir_.path())) > 0; }, 3000))
+          failures << "the file list stayed empty";
+        const QModelIndex row = dialog->proxyModel()->mapFromSource(files->index(name));
+        size = list->index(row.row(), 1, row.parent()).data().toString();
+        date = list->index(row.row(), 3, row.parent()).data().toString();
+      }
+      dialog->reject();
+    });
+    const FileDialogRequest request = OpenRequest(dir_.path(), "Varnex Config|*.vnx");
+    QtPrompter prompter;
+    QVERIFY(!prompter.OpenFileName(request));
+    QFile::remove(name);
+    UseLanguage(Language::German);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QTEST(size, "size");
+    QTEST(date, "date");
+  }
+
+  // A line put together from parts where it was made (a log line shown in a memo or a box) is
+  // shown from its parts, whole or as one line of a longer text, keeping the text's line ends.
+  void rememberedLinesAreShownFromTheirParts_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("German") << int(Language::German) << "Alarmeingang 2: „nie“"
+                            << "OK\r\nAlarmeingang 2: „nie“\n\rOK";
+    QTest::newRow("English") << int(Language::English) << "Alarm input 2: “nie”"
+                             << "OK\r\nAlarm input 2: “nie”\n\rOK";
+    QTest::newRow("Italian") << int(Language::Italian) << "Ingresso di allarme 2: «nie»"
+                             << "OK\r\nIngresso di allarme 2: «nie»\n\rOK";
+  }
+  void rememberedLinesAreShownFromTheirParts() {
+    QFETCH(int, language);
+    const TShownText composed = Composed("%1: %2", {Composed("Alarmeingang %1", {Verbatim("2")}),
+                                                    Composed("„%1“", {Verbatim("nie")})});
+    RememberComposed(composed);
+    UseLanguage(static_cast<Language>(language));
+    const QString line = Shown(composed.German());
+    const QString box = Shown("OK\r\n" + composed.German() + "\n\rOK");
+    UseLanguage(Language::German);
+    QTEST(line, "line");
+    QTEST(box, "box");
+  }
 };
 
 QTEST_MAIN(GuiHostTest)

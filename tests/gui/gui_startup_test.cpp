@@ -82,8 +82,9 @@ class GuiStartupTest : public QObject {
     Program program;
     const std::string notConfig = program.dir.File("notes.vnx");
     QVERIFY(WriteFileAtomic(notConfig, "no configuration\n"));
+    // German chosen: the tests run under the C locale, which would choose English.
     QVERIFY(WriteFileAtomic(program.dir.File("config/Brelmo/Varnex.conf"),
-                            "[General]\nConfigFile=" + notConfig + "\n"));
+                            "[General]\nConfigFile=" + notConfig + "\nLanguage=de\n"));
     program.Start({"--quit-after-start"});
     QVERIFY(program.Ended());
     QCOMPARE(program.process.exitCode(), 1);
