@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "Language.h"
 #include "PortMap.h"
 #include "PtyServer.h"
 #include "QtHost.h"
@@ -491,6 +492,50 @@ class GuiDiagTest : public QObject {
                                             Q(node + " ist die Systemkonsole und wird nicht "
                                                      "geöffnet.")}));
     QCOMPARE(rig.Enabled(), ClosedControls);
+    QCOMPARE(rig.failures, QStringList());
+  }
+
+  // The memo's lines put together around the port's number and node in the window's language;
+  // the saved protocol keeps the German lines.
+  void memoSpeaksTheChosenLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("lines");  // $ = the console's node
+    QTest::newRow("German") << int(Language::German)
+                            << QStringList{"öffne Com5...", "Com5 – $", "öffne Com5...   Error",
+                                           "$ ist die Systemkonsole und wird nicht geöffnet."};
+    QTest::newRow("English") << int(Language::English)
+                             << QStringList{"opening Com5...", "Com5 – $",
+                                            "opening Com5...   Error",
+                                            "$ is the system console and is not opened."};
+    QTest::newRow("Italian") << int(Language::Italian)
+                             << QStringList{"apertura Com5...", "Com5 – $",
+                                            "apertura Com5...   Errore",
+                                            "$ è la console di sistema e non viene aperta."};
+  }
+  void memoSpeaksTheChosenLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, lines);
+    UseLanguage(static_cast<Language>(language));
+    Rig rig;
+    const RawLine& raw = rig.AddLine(9);
+    std::filesystem::create_directories(rig.dir.File("sys/class/tty/ttyS4"));
+    std::filesystem::create_directories(rig.dir.File("dev"));
+    QVERIFY(WriteFileAtomic(rig.dir.File("sys/class/tty/ttyS4/console"), "Y\n"));
+    const std::string node = rig.dir.File("dev/ttyS4");
+    std::filesystem::create_symlink(raw.Path(), node);
+    rig.Open("COM5");
+    const QStringList shown = rig.LinesFrom(1);
+    const std::string file = rig.dir.File("protokoll.txt");
+    rig.prompter.ExpectFileDialog(file);
+    rig.Click("Button2");
+    UseLanguage(Language::German);
+    for (QString& line : lines) line.replace("$", Q(node));
+    QCOMPARE(shown, lines);
+    std::string saved;
+    QVERIFY(ReadFileBytes(file, saved));
+    QVERIFY2(Q(saved).endsWith("öffne Com5...   Error\n" + Q(node) +
+                               " ist die Systemkonsole und wird nicht geöffnet.\n"),
+             saved.c_str());
     QCOMPARE(rig.failures, QStringList());
   }
 
