@@ -587,6 +587,70 @@ Nothing was sent to the Varnex.</translation>
         <translation>The log could not be saved:
 %1</translation>
     </message>
+    <message>
+        <source>Datei oder Ordner nicht vorhanden</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>kein Ordner</source>
+        <translation>Not a directory</translation>
+    </message>
+    <message>
+        <source>ist ein Ordner</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>ist schon vorhanden</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>kein Platz mehr auf dem Datenträger</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>Speicherplatz-Kontingent überschritten</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>Dateisystem nur lesbar</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>Dateiname zu lang</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>zu viele symbolische Verknüpfungen</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>zu viele offene Dateien</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung</source>
+        <translation>Timed out</translation>
+    </message>
+    <message>
+        <source>Ressource vorübergehend nicht verfügbar</source>
+        <translation>Resource temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>unterbrochen</source>
+        <translation>Interrupted</translation>
+    </message>
+    <message>
+        <source>nicht genug Speicher</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>ungültiges Argument</source>
+        <translation>Invalid argument</translation>
+    </message>
+    <message>
+        <source>über Dateisystemgrenzen nicht möglich</source>
+        <translation>Not possible across file systems</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Cp1252Validator</name>

@@ -587,6 +587,70 @@ Non è stato inviato nulla al Varnex.</translation>
         <translation>Impossibile salvare il protocollo:
 %1</translation>
     </message>
+    <message>
+        <source>Datei oder Ordner nicht vorhanden</source>
+        <translation>File o cartella inesistente</translation>
+    </message>
+    <message>
+        <source>kein Ordner</source>
+        <translation>Non è una cartella</translation>
+    </message>
+    <message>
+        <source>ist ein Ordner</source>
+        <translation>È una cartella</translation>
+    </message>
+    <message>
+        <source>ist schon vorhanden</source>
+        <translation>Il file esiste già</translation>
+    </message>
+    <message>
+        <source>kein Platz mehr auf dem Datenträger</source>
+        <translation>Spazio esaurito sul dispositivo</translation>
+    </message>
+    <message>
+        <source>Speicherplatz-Kontingent überschritten</source>
+        <translation>Quota del disco superata</translation>
+    </message>
+    <message>
+        <source>Dateisystem nur lesbar</source>
+        <translation>File system di sola lettura</translation>
+    </message>
+    <message>
+        <source>Dateiname zu lang</source>
+        <translation>Nome del file troppo lungo</translation>
+    </message>
+    <message>
+        <source>zu viele symbolische Verknüpfungen</source>
+        <translation>Troppi livelli di collegamenti simbolici</translation>
+    </message>
+    <message>
+        <source>zu viele offene Dateien</source>
+        <translation>Troppi file aperti</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung</source>
+        <translation>Tempo scaduto</translation>
+    </message>
+    <message>
+        <source>Ressource vorübergehend nicht verfügbar</source>
+        <translation>Risorsa temporaneamente non disponibile</translation>
+    </message>
+    <message>
+        <source>unterbrochen</source>
+        <translation>Interrotto</translation>
+    </message>
+    <message>
+        <source>nicht genug Speicher</source>
+        <translation>Memoria insufficiente</translation>
+    </message>
+    <message>
+        <source>ungültiges Argument</source>
+        <translation>Argomento non valido</translation>
+    </message>
+    <message>
+        <source>über Dateisystemgrenzen nicht möglich</source>
+        <translation>Non possibile tra file system diversi</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Cp1252Validator</name>

@@ -25,6 +25,7 @@
 
 #include "Messages.h"
 #include "TextMark.h"
+#include "misc_functions.h"
 
 // The translations are compiled into a static library: their resources register by name.
 static void InitTranslationResources() {
@@ -209,7 +210,13 @@ std::optional<QString> TranslatedWhole(const char* context, const QString& text,
   if (whole != text) return whole;
   if (depth >= MostCompositionDepth) return std::nullopt;
   const std::optional<Composition> composition = CompositionOf(text.toStdString());
-  if (!composition) return std::nullopt;
+  if (!composition) {
+    // A system's reason (strerror) passed on by the core: the translation of its German name.
+    const std::string german = GermanReasonOfSystemText(text.toStdString());
+    const QString reason = QCoreApplication::translate(context, german.c_str());
+    if (german.empty() || reason == QString::fromStdString(german)) return std::nullopt;
+    return reason;
+  }
   const QString pattern = QCoreApplication::translate(context, composition->pattern.c_str());
   std::vector<std::string> values;
   for (const std::string& value : composition->values)

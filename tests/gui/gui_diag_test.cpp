@@ -524,6 +524,7 @@ class GuiDiagTest : public QObject {
     const std::string node = rig.dir.File("dev/ttyS4");
     std::filesystem::create_symlink(raw.Path(), node);
     rig.Open("COM5");
+    rig.Shot(QString("diag_refused_%1").arg(QTest::currentDataTag()));
     const QStringList shown = rig.LinesFrom(1);
     const std::string file = rig.dir.File("protokoll.txt");
     rig.prompter.ExpectFileDialog(file);
