@@ -113,8 +113,11 @@ std::vector<std::string> UnusedFixMessageSamples() {
   for (int i = 1; i <= SampleCount; ++i) {
     const TAlarm_struct& s = Samples[static_cast<size_t>(i)];
     if (s.category == FixMessageCategory && s.in_fix_message == 0)
-      lines.push_back("WARNING: sample " + std::to_string(s.id) +
-                      " ist definiert in Kategorie Fixnachrichten, wird aber nicht verwendet!");
+      lines.push_back(Compose(VX_TRANSLATE_NOOP("Host",
+                                                "WARNING: sample %1 ist definiert in "
+                                                "Kategorie Fixnachrichten, wird aber "
+                                                "nicht verwendet!"),
+                              {std::to_string(s.id)}));
   }
   return lines;
 }
@@ -149,14 +152,17 @@ int64_t PercentHalfEven(int64_t x, int64_t total) {
 }
 
 std::array<std::string, 2> CapacityReport(int64_t sampleBytes) {
-  return {"Info: " + std::to_string(SampleCount) + " A-ALaw Samples verbrauchen " +
-              std::to_string(sampleBytes) + " bytes von " + std::to_string(SampleAreaBytes) + " (" +
-              std::to_string(PercentHalfEven(sampleBytes, SampleAreaBytes)) + "%)",
-          "Info: " + std::to_string(FixMessageCount) +
-              " Fixnachrichten (Laenge: " + std::to_string(FixMessageLength) + ") verbrauchen " +
-              std::to_string(FixMessageBytes) + " bytes von " +
-              std::to_string(FixMessageAreaBytes) + " (" +
-              std::to_string(PercentHalfEven(FixMessageBytes, FixMessageAreaBytes)) + "%)"};
+  return {
+      Compose(
+          VX_TRANSLATE_NOOP("Host", "Info: %1 A-ALaw Samples verbrauchen %2 bytes von %3 (%4%)"),
+          {std::to_string(SampleCount), std::to_string(sampleBytes),
+           std::to_string(SampleAreaBytes),
+           std::to_string(PercentHalfEven(sampleBytes, SampleAreaBytes))}),
+      Compose(VX_TRANSLATE_NOOP(
+                  "Host", "Info: %1 Fixnachrichten (Laenge: %2) verbrauchen %3 bytes von %4 (%5%)"),
+              {std::to_string(FixMessageCount), std::to_string(FixMessageLength),
+               std::to_string(FixMessageBytes), std::to_string(FixMessageAreaBytes),
+               std::to_string(PercentHalfEven(FixMessageBytes, FixMessageAreaBytes))})};
 }
 
 void WriteFixMessageTable(uint8_t* image) {

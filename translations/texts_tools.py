@@ -229,6 +229,16 @@ TEXTS = {
             "The file \"%1\" is not a voice memory image. %2\r\nNothing was sent to the Varnex.",
             "Il file \"%1\" non è un'immagine della memoria vocale. %2\r\nNon è stato inviato "
             "nulla al Varnex."),
+        "WARNING: sample %1 ist definiert in Kategorie Fixnachrichten, wird aber nicht verwendet!": (
+            "WARNING: sample %1 is defined in the category fixed messages but is not used!",
+            "ATTENZIONE: il campione %1 è definito nella categoria messaggi fissi ma non viene "
+            "usato!"),
+        "Info: %1 A-ALaw Samples verbrauchen %2 bytes von %3 (%4%)": (
+            "Info: %1 A-law samples take %2 bytes of %3 (%4%)",
+            "Info: %1 campioni A-law occupano %2 byte su %3 (%4%)"),
+        "Info: %1 Fixnachrichten (Laenge: %2) verbrauchen %3 bytes von %4 (%5%)": (
+            "Info: %1 fixed messages (length: %2) take %3 bytes of %4 (%5%)",
+            "Info: %1 messaggi fissi (lunghezza: %2) occupano %3 byte su %4 (%5%)"),
         "Firmware update": ("Firmware update", "Aggiornamento firmware"),
         "%1 konnte nicht gespeichert werden:\n%2": ("%1 could not be saved:\n%2",
                                                     "Impossibile salvare %1:\n%2"),

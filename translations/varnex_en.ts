@@ -651,6 +651,18 @@ Nothing was sent to the Varnex.</translation>
         <source>über Dateisystemgrenzen nicht möglich</source>
         <translation>Not possible across file systems</translation>
     </message>
+    <message>
+        <source>WARNING: sample %1 ist definiert in Kategorie Fixnachrichten, wird aber nicht verwendet!</source>
+        <translation>WARNING: sample %1 is defined in the category fixed messages but is not used!</translation>
+    </message>
+    <message>
+        <source>Info: %1 A-ALaw Samples verbrauchen %2 bytes von %3 (%4%)</source>
+        <translation>Info: %1 A-law samples take %2 bytes of %3 (%4%)</translation>
+    </message>
+    <message>
+        <source>Info: %1 Fixnachrichten (Laenge: %2) verbrauchen %3 bytes von %4 (%5%)</source>
+        <translation>Info: %1 fixed messages (length: %2) take %3 bytes of %4 (%5%)</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Cp1252Validator</name>

@@ -651,6 +651,18 @@ Non è stato inviato nulla al Varnex.</translation>
         <source>über Dateisystemgrenzen nicht möglich</source>
         <translation>Non possibile tra file system diversi</translation>
     </message>
+    <message>
+        <source>WARNING: sample %1 ist definiert in Kategorie Fixnachrichten, wird aber nicht verwendet!</source>
+        <translation>ATTENZIONE: il campione %1 è definito nella categoria messaggi fissi ma non viene usato!</translation>
+    </message>
+    <message>
+        <source>Info: %1 A-ALaw Samples verbrauchen %2 bytes von %3 (%4%)</source>
+        <translation>Info: %1 campioni A-law occupano %2 byte su %3 (%4%)</translation>
+    </message>
+    <message>
+        <source>Info: %1 Fixnachrichten (Laenge: %2) verbrauchen %3 bytes von %4 (%5%)</source>
+        <translation>Info: %1 messaggi fissi (lunghezza: %2) occupano %3 byte su %4 (%5%)</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Cp1252Validator</name>
