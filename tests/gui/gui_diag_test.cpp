@@ -82,6 +82,19 @@ struct Rig {
     return *raw;
   }
 
+  // COM5, the legacy node ttyS4, which the kernel names its console; a terminal stands in for
+  // it. Its node.
+  std::string AddConsole() {
+    const RawLine& line = AddLine(9);
+    std::filesystem::create_directories(dir.File("sys/class/tty/ttyS4"));
+    std::filesystem::create_directories(dir.File("dev"));
+    if (!WriteFileAtomic(dir.File("sys/class/tty/ttyS4/console"), "Y\n"))
+      failures << "console flag not written";
+    const std::string node = dir.File("dev/ttyS4");
+    std::filesystem::create_symlink(line.Path(), node);
+    return node;
+  }
+
   template <typename T>
   T* Child(const char* name) const {
     T* child = form->findChild<T*>(name);
@@ -480,12 +493,7 @@ class GuiDiagTest : public QObject {
   // The manual open goes through the same refusal as every other open.
   void consoleIsNeverOpened() {
     Rig rig;
-    const RawLine& raw = rig.AddLine(9);  // only for a terminal to stand in for the console
-    std::filesystem::create_directories(rig.dir.File("sys/class/tty/ttyS4"));
-    std::filesystem::create_directories(rig.dir.File("dev"));
-    QVERIFY(WriteFileAtomic(rig.dir.File("sys/class/tty/ttyS4/console"), "Y\n"));
-    const std::string node = rig.dir.File("dev/ttyS4");
-    std::filesystem::create_symlink(raw.Path(), node);
+    const std::string node = rig.AddConsole();
     rig.Open("COM5");
     QCOMPARE(rig.LinesFrom(1), (QStringList{"öffne Com5...", Q("Com5 – " + node),
                                             "öffne Com5...   Error",
@@ -517,12 +525,7 @@ class GuiDiagTest : public QObject {
     QFETCH(QStringList, lines);
     UseLanguage(static_cast<Language>(language));
     Rig rig;
-    const RawLine& raw = rig.AddLine(9);
-    std::filesystem::create_directories(rig.dir.File("sys/class/tty/ttyS4"));
-    std::filesystem::create_directories(rig.dir.File("dev"));
-    QVERIFY(WriteFileAtomic(rig.dir.File("sys/class/tty/ttyS4/console"), "Y\n"));
-    const std::string node = rig.dir.File("dev/ttyS4");
-    std::filesystem::create_symlink(raw.Path(), node);
+    const std::string node = rig.AddConsole();
     rig.Open("COM5");
     rig.Shot(QString("diag_refused_%1").arg(QTest::currentDataTag()));
     const QStringList shown = rig.LinesFrom(1);
