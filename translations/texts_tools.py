@@ -111,7 +111,7 @@ TEXTS = {
         "%1: %2. Die Schnittstelle wird von einem anderen Programm benutzt: %3, Sperrdatei %4.": (
             "%1: %2. The port is in use by another program: %3, lock file %4.",
             "%1: %2. La porta è usata da un altro programma: %3, file di blocco %4."),
-        "ein symbolischer Link": ("a symbolic link", "è un collegamento simbolico"),
+        "ein symbolischer Link": ("a symbolic link", "un collegamento simbolico"),
         "nicht lesbar: %1": ("unreadable: %1", "non leggibile: %1"),
         "keine gewöhnliche Datei": ("not a regular file", "non è un file normale"),
         "größer als %1 Bytes": ("larger than %1 bytes", "più grande di %1 byte"),

@@ -365,7 +365,7 @@ L&apos;apparecchio non può quindi essere comandato per telefono!</translation>
     </message>
     <message>
         <source>ein symbolischer Link</source>
-        <translation>è un collegamento simbolico</translation>
+        <translation>un collegamento simbolico</translation>
     </message>
     <message>
         <source>nicht lesbar: %1</source>
