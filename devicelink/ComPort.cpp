@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "PortMap.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -49,8 +50,8 @@ std::vector<std::string> TComPort::UnusablePorts() const {
     if (p.problem.empty()) continue;
     // Most reasons begin with the node already.
     const bool named = p.problem.rfind(p.node, 0) == 0 || p.problem.rfind(p.path, 0) == 0;
-    lines.push_back((p.name.empty() ? "" : p.name + " – ") +
-                    (named ? p.problem : p.node + ": " + p.problem));
+    const std::string problem = named ? p.problem : Compose("%1: %2", {p.node, p.problem});
+    lines.push_back(p.name.empty() ? problem : Compose("%1 – %2", {p.name, problem}));
   }
   return lines;
 }
@@ -59,7 +60,7 @@ std::string TComPort::UnusablePortsText(const std::string& lineBreak) const {
   constexpr size_t MaxLines = 10;
   const auto lines = UnusablePorts();
   if (lines.empty()) return {};
-  std::string text = "Nicht verwendbare Schnittstellen:";
+  std::string text = VX_TRANSLATE_NOOP("Host", "Nicht verwendbare Schnittstellen:");
   for (size_t i = 0; i < lines.size() && i < MaxLines; ++i) text += lineBreak + lines[i];
   if (lines.size() > MaxLines) text += lineBreak + "...";
   return text;

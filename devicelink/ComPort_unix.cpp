@@ -26,6 +26,7 @@
 #include "ComPort.h"
 #include "Host.h"
 #include "LinuxPaths.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -228,35 +229,63 @@ std::string NativePortPath(int n, const std::string& devRoot) {
 std::string SystemErrorText(int error) {
   const char* german = nullptr;
   switch (error) {
-    case EACCES: german = "Zugriff verweigert"; break;
-    case EPERM: german = "Vorgang nicht erlaubt"; break;
-    case EBUSY: german = "Gerät oder Ressource belegt"; break;
-    case ENOENT: german = "Gerätedatei nicht vorhanden"; break;
-    case ENODEV: german = "Gerät nicht mehr vorhanden"; break;
-    case ENXIO: german = "Gerät nicht erreichbar"; break;
-    case EIO: german = "Ein-/Ausgabefehler"; break;
-    case ENOTTY: german = "keine serielle Schnittstelle (kein Terminal)"; break;
+    case EACCES:
+      german = VX_TRANSLATE_NOOP("Host", "Zugriff verweigert");
+      break;
+    case EPERM:
+      german = VX_TRANSLATE_NOOP("Host", "Vorgang nicht erlaubt");
+      break;
+    case EBUSY:
+      german = VX_TRANSLATE_NOOP("Host", "Gerät oder Ressource belegt");
+      break;
+    case ENOENT:
+      german = VX_TRANSLATE_NOOP("Host", "Gerätedatei nicht vorhanden");
+      break;
+    case ENODEV:
+      german = VX_TRANSLATE_NOOP("Host", "Gerät nicht mehr vorhanden");
+      break;
+    case ENXIO:
+      german = VX_TRANSLATE_NOOP("Host", "Gerät nicht erreichbar");
+      break;
+    case EIO:
+      german = VX_TRANSLATE_NOOP("Host", "Ein-/Ausgabefehler");
+      break;
+    case ENOTTY:
+      german = VX_TRANSLATE_NOOP("Host", "keine serielle Schnittstelle (kein Terminal)");
+      break;
     default: break;
   }
-  return (german ? std::string(german) : ErrnoText(error)) + " (Fehler " + std::to_string(error) +
-         ")";
+  return Compose(VX_TRANSLATE_NOOP("Host", "%1 (Fehler %2)"),
+                 {german ? std::string(german) : ErrnoText(error), std::to_string(error)});
 }
 
 namespace {
 
+// "/dev/ttyUSB0: Zugriff verweigert (Fehler 13)."
+std::string ReasonOf(const std::string& path, int error) {
+  return Compose("%1: %2.", {path, SystemErrorText(error)});
+}
+
 std::string BusyText(const std::string& path, const std::string& holders,
                      const PortUsers& users) {
-  std::string text = path + ": " + SystemErrorText(EBUSY) + ".";
-  text += " Die Schnittstelle wird von einem anderen Programm benutzt";
-  text += holders.empty() ? "." : ": " + holders + ".";
+  std::vector<std::string> text{ReasonOf(path, EBUSY)};
+  text.push_back(
+      holders.empty()
+          ? VX_TRANSLATE_NOOP("Host", "Die Schnittstelle wird von einem anderen Programm benutzt.")
+          : Compose(VX_TRANSLATE_NOOP(
+                        "Host", "Die Schnittstelle wird von einem anderen Programm benutzt: %1."),
+                    {holders}));
   // Without the right to look into other users' processes the holder stays unknown; these
   // two are the usual suspects for USB adapters.
   if (const std::string grabbers = users.KnownGrabbers(); holders.empty() && !grabbers.empty())
-    text += " Auf diesem Rechner läuft " + grabbers +
-            ", das USB-Seriell-Adapter gern für sich belegt.";
+    text.push_back(Compose(
+        VX_TRANSLATE_NOOP(
+            "Host", "Auf diesem Rechner läuft %1, das USB-Seriell-Adapter gern für sich belegt."),
+        {grabbers}));
   if (holders.empty() && geteuid() != 0)
-    text += " Programme anderer Benutzer kann dieser Benutzer nicht sehen.";
-  return text;
+    text.push_back(
+        VX_TRANSLATE_NOOP("Host", "Programme anderer Benutzer kann dieser Benutzer nicht sehen."));
+  return Sentences(text);
 }
 
 }  // namespace
@@ -266,41 +295,47 @@ std::string DescribeOpenError(const std::string& path, int error) {
     const PortUsers users = PortUsers::Gather();
     return BusyText(path, users.HoldersOf(path), users);
   }
-  std::string text = path + ": " + SystemErrorText(error) + ".";
+  std::vector<std::string> text{ReasonOf(path, error)};
   switch (error) {
     case EACCES:
     case EPERM: {
       const std::string group = GroupOf(path);
-      text += " Keine Berechtigung für diese Schnittstelle.";
+      text.push_back(VX_TRANSLATE_NOOP("Host", "Keine Berechtigung für diese Schnittstelle."));
       struct stat st {};
       const bool groupMayUse = stat(path.c_str(), &st) == 0 && (st.st_mode & S_IRWXG) != 0;
       if (!group.empty() && group != "root" && groupMayUse) {
-        text += " Der Benutzer muss Mitglied der Gruppe \"" + group +
-                "\" sein (sudo usermod -aG " + group + " $USER, danach neu anmelden).";
+        text.push_back(
+            Compose(VX_TRANSLATE_NOOP("Host",
+                                      "Der Benutzer muss Mitglied der Gruppe \"%1\" sein (sudo "
+                                      "usermod -aG %1 $USER, danach neu anmelden)."),
+                    {group}));
       } else if (!group.empty()) {
         // No group to join: say who may open it, so that an administrator knows what to change.
         const passwd* owner = getpwuid(st.st_uid);
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        text += " Die Gerätedatei gehört \"" +
-                (owner ? std::string(owner->pw_name) : std::to_string(st.st_uid)) +
-                "\", Gruppe \"" + group + "\", Rechte " + mode +
-                "; ein Administrator muss sie freigeben (udev-Regel).";
+        text.push_back(Compose(
+            VX_TRANSLATE_NOOP("Host",
+                              "Die Gerätedatei gehört \"%1\", Gruppe \"%2\", Rechte %3; ein "
+                              "Administrator muss sie freigeben (udev-Regel)."),
+            {owner ? std::string(owner->pw_name) : std::to_string(st.st_uid), group, mode}));
       }
       break;
     }
     case ENOENT:
     case ENODEV:
     case ENXIO:
-      text += " Das Gerät ist nicht vorhanden (Adapter nicht eingesteckt?).";
+      text.push_back(
+          VX_TRANSLATE_NOOP("Host", "Das Gerät ist nicht vorhanden (Adapter nicht eingesteckt?)."));
       break;
     case EIO:
-      text += " Hinter diesem Anschluss antwortet keine Schnittstelle.";
+      text.push_back(
+          VX_TRANSLATE_NOOP("Host", "Hinter diesem Anschluss antwortet keine Schnittstelle."));
       break;
     default:
       break;
   }
-  return text;
+  return Sentences(text);
 }
 
 namespace {

@@ -169,7 +169,7 @@ bool DeviceHistory::Record(HistoryAction action, const TDeviceConfig& config,
                            const std::string& firmware, const std::string& port,
                            std::optional<bool> verified, std::string* errorText) {
   auto fail = [&](const std::string& what, int error) {
-    if (errorText) *errorText = "Verlauf: " + what + ": " + ErrnoText(error);
+    if (errorText) *errorText = HistoryErrorText(what, ErrnoText(error));
     return false;
   };
   HistoryDir dir = OpenFolder(folder_, true, errorText);
@@ -260,19 +260,26 @@ std::string TakeOverHistory(const std::string& oldFolder, const DeviceHistory& h
   const std::string oldPath = oldFolder.substr(0, oldFolder.find_last_not_of('/') + 1);
   const HistoryDir old = OpenOldFolder(oldPath);
   if (!old.Ok() && errno == ENOENT) return {};
-  const std::string cannot = "Der alte Verlauf in " + oldFolder + " kann nicht übernommen werden: ";
+  const auto cannot = [&oldFolder](const std::string& why) {
+    return Compose(
+        VX_TRANSLATE_NOOP("Host", "Der alte Verlauf in %1 kann nicht übernommen werden: %2"),
+        {oldFolder, why});
+  };
+  const auto cannotIn = [&cannot](const std::string& file, int error) {
+    return cannot(Compose("%1: %2", {file, ErrnoText(error)}));
+  };
   std::string oldIndex;
   if (!old.Ok() || !ReadIn(old, DeviceHistory::IndexName, oldIndex, SIZE_MAX)) {
     if (errno == ENOENT) return {};
-    return cannot + ErrnoText(errno);
+    return cannot(ErrnoText(errno));
   }
   std::string error;
   HistoryDir dir = OpenFolder(folder, true, &error);
-  if (!dir.Ok()) return cannot + error;
-  if (!LockFolder(dir, folder, &error)) return cannot + error;
+  if (!dir.Ok()) return cannot(error);
+  if (!LockFolder(dir, folder, &error)) return cannot(error);
   std::string taken;
   if (!ReadIn(dir, TakenName, taken, SIZE_MAX) && errno != ENOENT)
-    return cannot + folder + TakenName + ": " + ErrnoText(errno);
+    return cannotIn(folder + TakenName, errno);
   if (("\n" + taken).find("\n" + oldFolder + "\n") != std::string::npos) return {};
 
   // The old events come first: they are older than anything recorded here.
@@ -290,7 +297,7 @@ std::string TakeOverHistory(const std::string& oldFolder, const DeviceHistory& h
     const std::string name = StoreRecord(dir, stem, bytes, &storeError);
     if (name.empty()) {
       for (const auto& n : copied) RemoveIn(dir, n);
-      return cannot + folder + ": " + ErrnoText(storeError);
+      return cannotIn(folder, storeError);
     }
     copied.push_back(e.fileName);
     e.fileName = name;
@@ -298,7 +305,7 @@ std::string TakeOverHistory(const std::string& oldFolder, const DeviceHistory& h
   }
   std::string current;
   if (!ReadIn(dir, DeviceHistory::IndexName, current, SIZE_MAX) && errno != ENOENT)
-    return cannot + folder + DeviceHistory::IndexName + ": " + ErrnoText(errno);
+    return cannotIn(folder + DeviceHistory::IndexName, errno);
   for (auto& e : ParseIndex(current)) events.push_back(std::move(e));
   const auto undo = [&] {
     for (size_t i = 0; i < events.size() && i < copied.size(); ++i)
@@ -308,19 +315,24 @@ std::string TakeOverHistory(const std::string& oldFolder, const DeviceHistory& h
       !ReplaceIn(dir, TakenName, taken + oldFolder + "\n")) {
     const int e = errno;
     undo();
-    return cannot + folder + ": " + ErrnoText(e);
+    return cannotIn(folder, e);
   }
 
   std::string notice;
   if (unreadable > 0)
-    notice = std::to_string(unreadable) + " Einträge des alten Verlaufs in " + oldFolder +
-             " waren nicht lesbar und bleiben dort.";
+    notice = Compose(
+        VX_TRANSLATE_NOOP(
+            "Host", "%1 Einträge des alten Verlaufs in %2 waren nicht lesbar und bleiben dort."),
+        {std::to_string(unreadable), oldFolder});
   for (const auto& name : copied) RemoveIn(old, name);
   if (unreadable == 0 &&
       (!RemoveIn(old, DeviceHistory::IndexName) ||
        (!RemoveIn(old, DeviceHistory::LockName) && errno != ENOENT) || !RemoveFolder(oldPath)))
-    notice = "Der alte Verlauf in " + oldFolder + " ist nach " + folder +
-             " übernommen; der alte Ordner bleibt stehen: " + ErrnoText(errno);
+    notice = Compose(
+        VX_TRANSLATE_NOOP(
+            "Host",
+            "Der alte Verlauf in %1 ist nach %2 übernommen; der alte Ordner bleibt stehen: %3"),
+        {oldFolder, folder, ErrnoText(errno)});
   return notice;
 }
 

@@ -7,10 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "TextMark.h"
+
 namespace varnex::history_io {
 
 constexpr const char* NewIndexName = "index.txt.new";
 constexpr int MaxNameTries = 1000;
+
+// "Verlauf: <file or folder>: <reason>", as a failure of the history reaches the user.
+inline std::string HistoryErrorText(const std::string& what, const std::string& why) {
+  return Compose(VX_TRANSLATE_NOOP("Host", "Verlauf: %1: %2"), {what, why});
+}
 
 // An open folder, and the history's lock once LockFolder took it (released with the object).
 class HistoryDir {

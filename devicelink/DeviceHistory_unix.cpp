@@ -12,6 +12,7 @@
 
 #include "DeviceHistory.h"
 #include "DeviceHistoryFolder.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -147,10 +148,11 @@ bool ReplaceIn(const HistoryDir& folder, const std::string& name, std::string_vi
 
 HistoryDir OpenFolder(const std::string& folder, bool create, std::string* errorText) {
   auto fail = [&](const std::string& why) {
-    if (errorText) *errorText = "Verlauf: " + folder + ": " + why;
+    if (errorText) *errorText = HistoryErrorText(folder, why);
     return HistoryDir();
   };
-  if (folder.empty()) return fail("kein persönlicher Ordner (HOME) für den Verlauf");
+  if (folder.empty())
+    return fail(VX_TRANSLATE_NOOP("Host", "kein persönlicher Ordner (HOME) für den Verlauf"));
   if (create && !MakePrivateFolders(folder)) return fail(ErrnoText(errno));
   // Without its trailing slash, so that O_NOFOLLOW sees a link as one.
   const std::string path =
@@ -158,13 +160,15 @@ HistoryDir OpenFolder(const std::string& folder, bool create, std::string* error
   Fd dir(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.Ok()) {
     if (!create && errno == ENOENT) return HistoryDir();
-    return fail(errno == ELOOP || errno == ENOTDIR ? "ist kein Ordner (Verknüpfung?)"
-                                                   : ErrnoText(errno));
+    return fail(errno == ELOOP || errno == ENOTDIR
+                    ? VX_TRANSLATE_NOOP("Host", "ist kein Ordner (Verknüpfung?)")
+                    : ErrnoText(errno));
   }
   struct stat st {};
   if (fstat(dir.Get(), &st) != 0) return fail(ErrnoText(errno));
   if (st.st_uid != geteuid())
-    return fail("gehört einem anderen Benutzer (uid " + std::to_string(st.st_uid) + ")");
+    return fail(Compose(VX_TRANSLATE_NOOP("Host", "gehört einem anderen Benutzer (uid %1)"),
+                        {std::to_string(st.st_uid)}));
   if ((st.st_mode & 0077) != 0 && create && fchmod(dir.Get(), 0700) != 0)
     return fail(ErrnoText(errno));
   return HistoryDir(std::make_unique<HistoryDir::Impl>(std::move(dir)));
@@ -174,8 +178,7 @@ bool LockFolder(HistoryDir& folder, const std::string& name, std::string* errorT
   const int dir = folder.impl->dir.Get();
   Fd lock(openat(dir, DeviceHistory::LockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!lock.Ok() || flock(lock.Get(), LOCK_EX) != 0) {
-    if (errorText)
-      *errorText = "Verlauf: " + name + DeviceHistory::LockName + ": " + ErrnoText(errno);
+    if (errorText) *errorText = HistoryErrorText(name + DeviceHistory::LockName, ErrnoText(errno));
     return false;
   }
   folder.impl->lock = std::move(lock);

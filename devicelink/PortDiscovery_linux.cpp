@@ -19,6 +19,7 @@
 #include "Host.h"
 #include "LinuxPaths.h"
 #include "PortMap.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -319,7 +320,7 @@ class Prober {
   Prober(const PortDiscoveryRoots& roots, bool touch) : roots_(roots), touch_(touch) {}
 
   Probe Run(const std::string& path, const std::string& ttyName) {
-    if (path.empty()) return {false, ENOENT, "keine Gerätedatei"};
+    if (path.empty()) return {false, ENOENT, VX_TRANSLATE_NOOP("Host", "keine Gerätedatei")};
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
       const int error = errno;
@@ -422,7 +423,8 @@ std::vector<std::string> TComPort::Scan(bool touch) {
       Log("Found Registry-Entry '" + data + "' (" + d.description + ")");
       const Probe probe =
           name.empty() && !d.noUart
-              ? Probe{false, ENOSPC, "keine freie COM-Nummer in der Port-Liste"}
+              ? Probe{false, ENOSPC,
+                      VX_TRANSLATE_NOOP("Host", "keine freie COM-Nummer in der Port-Liste")}
               : prober.Run(d.path, d.kind == PortKind::Mapped ? "" : d.tty);
       if (!probe.ok) {
         Log("creating Handle to '" + data + "'  failed! " + Failure(probe));

@@ -17,6 +17,7 @@
 #include "ComPort.h"
 #include "LinuxPaths.h"
 #include "Process.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -105,7 +106,9 @@ LockRead ReadLock(const std::string& file) {
     const int error = errno;
     if (error == ENOENT) return lock;
     lock.exists = true;
-    lock.problem = error == ELOOP ? "ein symbolischer Link" : "nicht lesbar: " + ErrnoText(error);
+    lock.problem = error == ELOOP
+                       ? VX_TRANSLATE_NOOP("Host", "ein symbolischer Link")
+                       : Compose(VX_TRANSLATE_NOOP("Host", "nicht lesbar: %1"), {ErrnoText(error)});
     return lock;
   }
   lock.exists = true;
@@ -113,14 +116,15 @@ LockRead ReadLock(const std::string& file) {
   char text[MaxLockFileBytes + 1];
   ssize_t n = -1;
   if (fstat(fd, &st) != 0)
-    lock.problem = "nicht lesbar: " + ErrnoText(errno);
+    lock.problem = Compose(VX_TRANSLATE_NOOP("Host", "nicht lesbar: %1"), {ErrnoText(errno)});
   else if (!S_ISREG(st.st_mode))
-    lock.problem = "keine gewöhnliche Datei";
+    lock.problem = VX_TRANSLATE_NOOP("Host", "keine gewöhnliche Datei");
   else if (st.st_size > static_cast<off_t>(MaxLockFileBytes) ||
            (n = read(fd, text, sizeof text)) > static_cast<ssize_t>(MaxLockFileBytes))
-    lock.problem = "größer als " + std::to_string(MaxLockFileBytes) + " Bytes";
+    lock.problem = Compose(VX_TRANSLATE_NOOP("Host", "größer als %1 Bytes"),
+                           {std::to_string(MaxLockFileBytes)});
   else if (n < 0)
-    lock.problem = "nicht lesbar: " + ErrnoText(errno);
+    lock.problem = Compose(VX_TRANSLATE_NOOP("Host", "nicht lesbar: %1"), {ErrnoText(errno)});
   close(fd);
   if (!lock.problem.empty() || n <= 0) return lock;
   // ASCII, as every current program writes it.
@@ -155,7 +159,7 @@ std::string Basename(const std::string& path) {
 }
 
 std::string NotSerialPortText(const std::string& path) {
-  return path + " ist keine serielle Schnittstelle";
+  return Compose(VX_TRANSLATE_NOOP("Host", "%1 ist keine serielle Schnittstelle"), {path});
 }
 
 bool IsPtySlave(unsigned long long rdev) {
@@ -203,23 +207,33 @@ std::optional<PortRefusal> ConsoleRefusal(const std::string& path, const PortDis
   // /dev/console is the kernel's console itself; /dev/tty and tty<n> are virtual consoles.
   const bool systemConsole = (major == TtyAuxMajor && minor == TtyAuxConsoleMinor) ||
                              std::find(names.begin(), names.end(), "console") != names.end();
-  if (systemConsole)
-    return PortRefusal{EBUSY, path + " ist die Systemkonsole und wird nicht geöffnet."};
+  const auto systemConsoleText = [&path] {
+    return Compose(VX_TRANSLATE_NOOP("Host", "%1 ist die Systemkonsole und wird nicht geöffnet."),
+                   {path});
+  };
+  if (systemConsole) return PortRefusal{EBUSY, systemConsoleText()};
   const bool virtualConsole = (major == VirtualConsoleMajor && minor < VirtualConsoleMinorEnd) ||
                               (major == TtyAuxMajor && minor == TtyAuxTtyMinor) ||
                               std::any_of(names.begin(), names.end(), IsVirtualConsoleName);
   if (virtualConsole)
-    return PortRefusal{EBUSY, path + " ist eine virtuelle Konsole und wird nicht geöffnet."};
+    return PortRefusal{
+        EBUSY,
+        Compose(VX_TRANSLATE_NOOP("Host", "%1 ist eine virtuelle Konsole und wird nicht geöffnet."),
+                {path})};
   const auto consoles = KernelConsoles(roots.cmdline);
   for (const auto& name : names) {
     const std::string classDir = roots.sysfs + "/class/tty/" + name;
     if (ReadAttr(classDir + "/console") == "Y" ||
         std::find(consoles.begin(), consoles.end(), name) != consoles.end())
-      return PortRefusal{EBUSY, path + " ist die Systemkonsole und wird nicht geöffnet."};
+      return PortRefusal{EBUSY, systemConsoleText()};
     if (ReadAttr(classDir + "/type") == "0")
-      return PortRefusal{EIO, path +
-                                  ": kein UART hinter diesem Anschluss (sysfs type 0), er wird "
-                                  "nicht geöffnet."};
+      return PortRefusal{
+          EIO,
+          Compose(
+              VX_TRANSLATE_NOOP(
+                  "Host",
+                  "%1: kein UART hinter diesem Anschluss (sysfs type 0), er wird nicht geöffnet."),
+              {path})};
   }
   return std::nullopt;
 }
@@ -230,15 +244,19 @@ std::optional<PortRefusal> UucpLockRefusal(const std::string& path,
     const LockRead lock = ReadLock(file);
     if (!lock.exists || lock.pid == getpid()) continue;  // ours: the flock decides between ports
     if (!lock.problem.empty())
-      return PortRefusal{EBUSY, path + ": die Sperrdatei " + file + " ist " + lock.problem +
-                                    " und kann nicht beurteilt werden; die Schnittstelle wird "
-                                    "nicht geöffnet. Ein Administrator kann die Sperrdatei "
-                                    "entfernen, wenn kein Programm die Schnittstelle benutzt."};
+      return PortRefusal{
+          EBUSY, Compose(VX_TRANSLATE_NOOP(
+                             "Host",
+                             "%1: die Sperrdatei %2 ist %3 und kann nicht beurteilt werden; die "
+                             "Schnittstelle wird nicht geöffnet. Ein Administrator kann die "
+                             "Sperrdatei entfernen, wenn kein Programm die Schnittstelle benutzt."),
+                         {path, file, lock.problem})};
     if (lock.pid > 0 && ProcessAlive(lock.pid))
-      return PortRefusal{EBUSY, path + ": " + SystemErrorText(EBUSY) +
-                                    ". Die Schnittstelle wird von einem anderen Programm "
-                                    "benutzt: " +
-                                    ProgramOf(lock.pid, roots.proc) + ", Sperrdatei " + file + "."};
+      return PortRefusal{
+          EBUSY, Compose(VX_TRANSLATE_NOOP("Host",
+                                           "%1: %2. Die Schnittstelle wird von einem anderen "
+                                           "Programm benutzt: %3, Sperrdatei %4."),
+                         {path, SystemErrorText(EBUSY), ProgramOf(lock.pid, roots.proc), file})};
     unlink(file.c_str());  // stale: its process is gone (or it names none)
   }
   return std::nullopt;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "TextMark.h"
+
 namespace varnex {
 
 constexpr const char* DefaultLanguageIni = "varnex_sprache_standard.ini";
@@ -20,8 +22,8 @@ std::string ExecutableDir();
 std::string ProgramDir();
 constexpr const char* NoProgramDirText =
     "no program folder: set VARNEX_HOME, or XDG_DATA_HOME or HOME for the per-user folder";
-constexpr const char* NoProgramDirTextGerman =
-    "Kein Programmordner: Weder VARNEX_HOME noch XDG_DATA_HOME noch HOME ist gesetzt.";
+constexpr const char* NoProgramDirTextGerman = VX_TRANSLATE_NOOP(
+    "Host", "Kein Programmordner: Weder VARNEX_HOME noch XDG_DATA_HOME noch HOME ist gesetzt.");
 
 // Where the per-user program folder "varnex" is made: $XDG_DATA_HOME, else ~/.local/share on
 // Linux; %APPDATA% on Windows. Empty when it is not known.

@@ -9,6 +9,7 @@
 #include "FrameReceiver.h"
 #include "Host.h"
 #include "Protocol.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -169,13 +170,14 @@ int TRuvolt::Connect(bool showMessages, bool acceptBusy) {
   int answer = -1;
   if (Port.PortNumber == 0) {
     if (showMessages)
-      MessageBox("Sie müssen einen ComPort festlegen ! ", "Connect v24", MsgIcon::Error);
+      MessageBox(VX_TRANSLATE_NOOP("Host", "Sie müssen einen ComPort festlegen ! "), "Connect v24",
+                 MsgIcon::Error);
     return -1;
   }
   if (!Port.IsOpen()) Port.Open();
   if (!Port.IsOpen()) {
     if (showMessages) {
-      std::string text = "Could not connect to ComPort !";
+      std::string text = VX_TRANSLATE_NOOP("Host", "Could not connect to ComPort !");
       if (!Port.ErrorDetail.empty()) text += "\n\n" + Port.ErrorDetail;
       MessageBox(text, "Connect v24", MsgIcon::Error);
     }
@@ -206,15 +208,18 @@ int TRuvolt::Connect(bool showMessages, bool acceptBusy) {
   }
 
   if (answer != ACK && answer != NAK) {
-    if (showMessages) MessageBox("No answer from device !", "Connect v24", MsgIcon::Error);
+    if (showMessages)
+      MessageBox(VX_TRANSLATE_NOOP("Host", "No answer from device !"), "Connect v24",
+                 MsgIcon::Error);
     Disconnect();
     return -1;
   }
   if (answer == NAK && !acceptBusy) {
     if (showMessages)
       MessageBox(
-          "Der Varnex führt gerade ein ISDN-Telefonat.\r\nBitte versuchen Sie es zu einen "
-          "späteren Zeitpunkt noch einmal.",
+          VX_TRANSLATE_NOOP("Host",
+                            "Der Varnex führt gerade ein ISDN-Telefonat.\r\nBitte versuchen Sie "
+                            "es zu einen späteren Zeitpunkt noch einmal."),
           "Connect v24", MsgIcon::Error);
     Port.Close();
     return 0;

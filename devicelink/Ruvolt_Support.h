@@ -14,6 +14,7 @@
 #include "Host.h"
 #include "LogLines.h"
 #include "SafeFile.h"
+#include "TextMark.h"
 
 namespace varnex {
 
@@ -112,11 +113,11 @@ class TRuvolt {
                                    std::vector<std::string>* report = nullptr,
                                    TDeviceConfig* stored = nullptr);
   static constexpr const char* VerifiedLine =
-      "Geprüft: die Konfiguration im Varnex stimmt überein.";
+      VX_TRANSLATE_NOOP("Host", "Geprüft: die Konfiguration im Varnex stimmt überein.");
   static constexpr const char* VerifyDiffersLine =
-      "Prüfung fehlgeschlagen: die Konfiguration im Varnex weicht ab:";
-  static constexpr const char* VerifyReadFailedLine =
-      "Prüfung fehlgeschlagen: die Konfiguration konnte nicht zurückgelesen werden.";
+      VX_TRANSLATE_NOOP("Host", "Prüfung fehlgeschlagen: die Konfiguration im Varnex weicht ab:");
+  static constexpr const char* VerifyReadFailedLine = VX_TRANSLATE_NOOP(
+      "Host", "Prüfung fehlgeschlagen: die Konfiguration konnte nicht zurückgelesen werden.");
   static constexpr size_t MaxShownDifferences = 5;
 
   // Writes a firmware file (at least 256 bytes, starting with 'G') and checks that the device

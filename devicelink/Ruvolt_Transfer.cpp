@@ -99,11 +99,11 @@ bool TRuvolt::QueryVersion(ILogLines& lines, ILogLines& versionLines) {
 
 void TRuvolt::NoteLineFault(ILogLines& lines) {
   if (Port.HungUp())
-    lines.Add(
-        "Das Gerät ist nicht mehr erreichbar: die serielle Leitung wurde getrennt (Adapter "
-        "abgezogen?).");
+    lines.Add(VX_TRANSLATE_NOOP("Host",
+                                "Das Gerät ist nicht mehr erreichbar: die serielle Leitung wurde "
+                                "getrennt (Adapter abgezogen?)."));
   else if (sendFailed_)
-    lines.Add("Das Senden an das Gerät ist fehlgeschlagen.");
+    lines.Add(VX_TRANSLATE_NOOP("Host", "Das Senden an das Gerät ist fehlgeschlagen."));
   sendFailed_ = false;
 }
 
@@ -122,13 +122,13 @@ bool TRuvolt::ReadConfiguration(IProgress& progress, ILogLines& lines,
     BuildCommand(first, sizeof first, {CmdReadConfigBlock, 0});
     UiPump().ProcessMessages();
     if (!Exchange(first, 3, reply.data(), ReadBlockReplyLength, ReadFirstBlockTimeoutMs)) {
-      lines.Add("'Write Prepare' ist fehlgeschlagen");
+      lines.Add(VX_TRANSLATE_NOOP("Host", "'Write Prepare' ist fehlgeschlagen"));
       NoteLineFault(lines);
       return false;
     }
     const uint8_t lastBlock = reply[1];
     if (lastBlock == 0) {
-      lines.Add("Keine Konfiguration geladen !");
+      lines.Add(VX_TRANSLATE_NOOP("Host", "Keine Konfiguration geladen !"));
       return false;
     }
     auto word = [&](size_t at) { return static_cast<uint16_t>(reply[at] | (reply[at + 1] << 8)); };
@@ -138,7 +138,7 @@ bool TRuvolt::ReadConfiguration(IProgress& progress, ILogLines& lines,
     HeaderLength = word(9);
     ImageBuffer.fill(0);
     if (HeaderCompat != 0) {
-      lines.Add("Konfiguration mit Firmware nicht mehr kompatibel !");
+      lines.Add(VX_TRANSLATE_NOOP("Host", "Konfiguration mit Firmware nicht mehr kompatibel !"));
       return false;
     }
     constexpr size_t FirstData = TransferBlockSize - ConfigHeaderSize;  // 248

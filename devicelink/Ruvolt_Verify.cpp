@@ -38,7 +38,8 @@ TRuvolt::VerifyResult TRuvolt::VerifyConfiguration(const TDeviceConfig& sent, IP
     const size_t shown = std::min(differences.size(), MaxShownDifferences);
     added.insert(added.end(), differences.begin(), differences.begin() + shown);
     if (differences.size() > shown)
-      added.push_back("… und " + std::to_string(differences.size() - shown) + " weitere");
+      added.push_back(Compose(VX_TRANSLATE_NOOP("Host", "… und %1 weitere"),
+                              {std::to_string(differences.size() - shown)}));
   }
   if (stored && result == VerifyResult::Differs) *stored = Config;
   Config = sent;

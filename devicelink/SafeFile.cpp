@@ -1,18 +1,22 @@
 // The platform-free part of SafeFile: its texts and the plain read.
 #include "SafeFile.h"
+#include "TextMark.h"
 
 namespace varnex {
 
 std::string NotRegularFileText(const std::string& path) {
-  return path + " ist keine gewöhnliche Datei; nichts geschrieben";
+  return Compose(VX_TRANSLATE_NOOP("Host", "%1 ist keine gewöhnliche Datei; nichts geschrieben"),
+                 {path});
 }
 
 std::string NotRegularReadText(const std::string& path) {
-  return path + " ist keine gewöhnliche Datei; nichts gelesen";
+  return Compose(VX_TRANSLATE_NOOP("Host", "%1 ist keine gewöhnliche Datei; nichts gelesen"),
+                 {path});
 }
 
 std::string TooLargeText(const std::string& path, size_t maxBytes) {
-  return path + " ist größer als " + std::to_string(maxBytes) + " Bytes; nichts gelesen";
+  return Compose(VX_TRANSLATE_NOOP("Host", "%1 ist größer als %2 Bytes; nichts gelesen"),
+                 {path, std::to_string(maxBytes)});
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* errorText,

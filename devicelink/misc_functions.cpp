@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Host.h"
+#include "TextMark.h"
 
 namespace varnex {
 
@@ -67,32 +68,32 @@ struct GermanReason {
 };
 
 constexpr GermanReason GermanReasons[] = {
-    {EACCES, "Zugriff verweigert"},
-    {EPERM, "Vorgang nicht erlaubt"},
-    {ENOENT, "Datei oder Ordner nicht vorhanden"},
-    {ENOTDIR, "kein Ordner"},
-    {EISDIR, "ist ein Ordner"},
-    {EEXIST, "ist schon vorhanden"},
-    {ENOSPC, "kein Platz mehr auf dem Datenträger"},
+    {EACCES, VX_TRANSLATE_NOOP("Host", "Zugriff verweigert")},
+    {EPERM, VX_TRANSLATE_NOOP("Host", "Vorgang nicht erlaubt")},
+    {ENOENT, VX_TRANSLATE_NOOP("Host", "Datei oder Ordner nicht vorhanden")},
+    {ENOTDIR, VX_TRANSLATE_NOOP("Host", "kein Ordner")},
+    {EISDIR, VX_TRANSLATE_NOOP("Host", "ist ein Ordner")},
+    {EEXIST, VX_TRANSLATE_NOOP("Host", "ist schon vorhanden")},
+    {ENOSPC, VX_TRANSLATE_NOOP("Host", "kein Platz mehr auf dem Datenträger")},
 #ifdef EDQUOT  // not on Windows
-    {EDQUOT, "Speicherplatz-Kontingent überschritten"},
+    {EDQUOT, VX_TRANSLATE_NOOP("Host", "Speicherplatz-Kontingent überschritten")},
 #endif
-    {EROFS, "Dateisystem nur lesbar"},
-    {ENAMETOOLONG, "Dateiname zu lang"},
-    {ELOOP, "zu viele symbolische Verknüpfungen"},
-    {EMFILE, "zu viele offene Dateien"},
-    {ENFILE, "zu viele offene Dateien"},
-    {EBUSY, "Gerät oder Ressource belegt"},
-    {ENODEV, "Gerät nicht mehr vorhanden"},
-    {ENXIO, "Gerät nicht erreichbar"},
-    {EIO, "Ein-/Ausgabefehler"},
-    {ENOTTY, "keine serielle Schnittstelle (kein Terminal)"},
-    {ETIMEDOUT, "Zeitüberschreitung"},
-    {EAGAIN, "Ressource vorübergehend nicht verfügbar"},
-    {EINTR, "unterbrochen"},
-    {ENOMEM, "nicht genug Speicher"},
-    {EINVAL, "ungültiges Argument"},
-    {EXDEV, "über Dateisystemgrenzen nicht möglich"},
+    {EROFS, VX_TRANSLATE_NOOP("Host", "Dateisystem nur lesbar")},
+    {ENAMETOOLONG, VX_TRANSLATE_NOOP("Host", "Dateiname zu lang")},
+    {ELOOP, VX_TRANSLATE_NOOP("Host", "zu viele symbolische Verknüpfungen")},
+    {EMFILE, VX_TRANSLATE_NOOP("Host", "zu viele offene Dateien")},
+    {ENFILE, VX_TRANSLATE_NOOP("Host", "zu viele offene Dateien")},
+    {EBUSY, VX_TRANSLATE_NOOP("Host", "Gerät oder Ressource belegt")},
+    {ENODEV, VX_TRANSLATE_NOOP("Host", "Gerät nicht mehr vorhanden")},
+    {ENXIO, VX_TRANSLATE_NOOP("Host", "Gerät nicht erreichbar")},
+    {EIO, VX_TRANSLATE_NOOP("Host", "Ein-/Ausgabefehler")},
+    {ENOTTY, VX_TRANSLATE_NOOP("Host", "keine serielle Schnittstelle (kein Terminal)")},
+    {ETIMEDOUT, VX_TRANSLATE_NOOP("Host", "Zeitüberschreitung")},
+    {EAGAIN, VX_TRANSLATE_NOOP("Host", "Ressource vorübergehend nicht verfügbar")},
+    {EINTR, VX_TRANSLATE_NOOP("Host", "unterbrochen")},
+    {ENOMEM, VX_TRANSLATE_NOOP("Host", "nicht genug Speicher")},
+    {EINVAL, VX_TRANSLATE_NOOP("Host", "ungültiges Argument")},
+    {EXDEV, VX_TRANSLATE_NOOP("Host", "über Dateisystemgrenzen nicht möglich")},
 };
 
 }  // namespace
@@ -100,6 +101,12 @@ constexpr GermanReason GermanReasons[] = {
 std::string GermanErrnoReason(int error) {
   for (const GermanReason& reason : GermanReasons)
     if (reason.error == error) return reason.text;
+  return {};
+}
+
+std::string GermanReasonOfSystemText(const std::string& systemText) {
+  for (const GermanReason& reason : GermanReasons)
+    if (systemText == ErrnoText(reason.error)) return reason.text;
   return {};
 }
 

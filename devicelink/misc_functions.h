@@ -41,6 +41,8 @@ bool IsWinNT();
 std::string ErrnoText(int error);
 // The German reason for the usual errno values of files, folders and devices; empty for others.
 std::string GermanErrnoReason(int error);
+// The German reason of a system's reason text (strerror) that has one, else empty.
+std::string GermanReasonOfSystemText(const std::string& systemText);
 // `text` with every system reason (ErrnoText) that has a German one replaced by it: for what a
 // window shows, while logs keep the system's words.
 std::string WithGermanReasons(std::string text);

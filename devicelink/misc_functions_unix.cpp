@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -52,18 +53,22 @@ std::string GetTempDir(std::string* errorText) {
   };
   const std::string cache = CacheHome();
   if (cache.empty())
-    return fail("Es gibt keinen persönlichen Ordner (HOME) für den Ordner varnex.");
+    return fail(VX_TRANSLATE_NOOP(
+        "Host", "Es gibt keinen persönlichen Ordner (HOME) für den Ordner varnex."));
   const std::string base = cache + "/varnex";
   if (!MakePrivateFolders(base)) {
     const int error = errno;
-    return fail("Der Ordner '" + base + "' kann nicht angelegt werden: " + ErrnoText(error));
+    return fail(Compose(VX_TRANSLATE_NOOP("Host", "Der Ordner '%1' kann nicht angelegt werden: %2"),
+                        {base, ErrnoText(error)}));
   }
   struct stat st {};
   // A folder of that name that is not ours, or a link elsewhere, is not ours to write into.
   if (lstat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-    return fail("'" + base + "' ist kein eigener Ordner.");
+    return fail(Compose(VX_TRANSLATE_NOOP("Host", "'%1' ist kein eigener Ordner."), {base}));
   if ((st.st_mode & 0077) != 0 && chmod(base.c_str(), 0700) != 0)
-    return fail("Der Ordner '" + base + "' kann nicht privat gemacht werden: " + ErrnoText(errno));
+    return fail(
+        Compose(VX_TRANSLATE_NOOP("Host", "Der Ordner '%1' kann nicht privat gemacht werden: %2"),
+                {base, ErrnoText(errno)}));
   return base + "/";
 }
 

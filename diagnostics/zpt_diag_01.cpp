@@ -20,6 +20,7 @@
 #include "Protocol.h"
 #include "QtHost.h"
 #include "SystemFacts.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -75,6 +76,16 @@ class BusyScope {
   bool& busy_;
   std::vector<std::pair<QWidget*, bool>> saved_;
 };
+
+// "öffne Com3..." and its outcome "öffne Com3...   OK" in the memo (and the saved protocol).
+std::string OpeningLine(uint8_t number) {
+  return Compose(QT_TRANSLATE_NOOP("Host", "öffne Com%1..."), {std::to_string(number)});
+}
+std::string OutcomeLine(const std::string& action, bool ok) {
+  return Compose(
+      ok ? QT_TRANSLATE_NOOP("Host", "%1   OK") : QT_TRANSLATE_NOOP("Host", "%1   Error"),
+      {action});
+}
 
 }  // namespace
 
@@ -146,11 +157,11 @@ TZptDiagMainForm::TZptDiagMainForm(DiagSetup setup, QWidget* parent)
   connect(Button3, &QPushButton::clicked, this, &TZptDiagMainForm::Button3Click);
   connect(Button6, &QPushButton::clicked, this, &TZptDiagMainForm::Button6Click);
   connect(Button4, &QPushButton::clicked, this,
-          [this] { SendByte(protocol::ENQ, "Sende ENQ ..."); });
+          [this] { SendByte(protocol::ENQ, QT_TRANSLATE_NOOP("Host", "Sende ENQ ...")); });
   connect(Button5, &QPushButton::clicked, this,
-          [this] { SendByte(protocol::EOT, "Sende END ..."); });
+          [this] { SendByte(protocol::EOT, QT_TRANSLATE_NOOP("Host", "Sende END ...")); });
   connect(Button7, &QPushButton::clicked, this,
-          [this] { SendByte(LoggingModeByte, "Sende 'l' ..."); });
+          [this] { SendByte(LoggingModeByte, QT_TRANSLATE_NOOP("Host", "Sende 'l' ...")); });
   connect(Button8, &QPushButton::clicked, this, &TZptDiagMainForm::Button8Click);
   // Only the user's choice runs the change action; selecting in code does not.
   connect(ComboBox1, &QComboBox::activated, this, &TZptDiagMainForm::ComboBox1Change);
@@ -277,13 +288,14 @@ void TZptDiagMainForm::Button1Click() {
   AddLine(found ? "\r\n" + std::string(DeviceName) + " connected at COM" +
                       std::to_string(link_.Port.PortNumber) + "\r\n"
                 : "\r\nNo " + std::string(DeviceName) + " connected !\r\n");
-  for (const auto& line : link_.Port.UnusablePorts()) AddLine("nicht verwendbar: " + line);
+  for (const auto& line : link_.Port.UnusablePorts())
+    AddLine(Compose(QT_TRANSLATE_NOOP("Host", "nicht verwendbar: %1"), {line}));
 }
 
 void TZptDiagMainForm::Button3Click() {
   const uint8_t n = SelectedNumber();
   if (n == 0) return;
-  const std::string opening = "öffne Com" + std::to_string(n) + "...";
+  const std::string opening = OpeningLine(n);
   AddLine(opening);
   if (const std::string node = link_.Port.NodeOf("COM" + std::to_string(n)); !node.empty())
     AddLine("Com" + std::to_string(n) + " – " + node);
@@ -298,24 +310,25 @@ void TZptDiagMainForm::Button3Click() {
     link_.Port.Close();
   }
   if (link_.Port.IsOpen()) {
-    AddLine(opening + "   OK");
+    AddLine(OutcomeLine(opening, true));
     Timer1->start();
   } else {
-    AddLine(opening + "   Error");
+    AddLine(OutcomeLine(opening, false));
     if (!link_.Port.ErrorDetail.empty()) AddLine(link_.Port.ErrorDetail);
   }
 }
 
 void TZptDiagMainForm::Button6Click() {
-  const std::string closing = "schliesse Com" + std::to_string(SelectedNumber()) + "...";
+  const std::string closing =
+      Compose(QT_TRANSLATE_NOOP("Host", "schliesse Com%1..."), {std::to_string(SelectedNumber())});
   link_.Port.Close();
   if (link_.Port.IsOpen()) {
-    AddLine(closing + "   Error");
+    AddLine(OutcomeLine(closing, false));
     return;
   }
   Timer1->stop();
   ShowOpen(false);
-  AddLine(closing + "   OK");
+  AddLine(OutcomeLine(closing, true));
 }
 
 void TZptDiagMainForm::SendByte(uint8_t value, const char* line) {
@@ -325,7 +338,8 @@ void TZptDiagMainForm::SendByte(uint8_t value, const char* line) {
 void TZptDiagMainForm::Timer1Timer() {
   Timer1->stop();
   if (link_.Port.IsOpen() && link_.Port.WaitReadable(0) == WaitResult::HungUp) {
-    AddLine("Com" + std::to_string(SelectedNumber()) + ": Gerät getrennt (Adapter abgezogen?)");
+    AddLine(Compose(QT_TRANSLATE_NOOP("Host", "Com%1: Gerät getrennt (Adapter abgezogen?)"),
+                    {std::to_string(SelectedNumber())}));
     Button6Click();
     return;
   }
@@ -359,7 +373,7 @@ void TZptDiagMainForm::Button8Click() {
   if (!open_) return;
   // The query released the port; the manual session gets it back with the wake-up lines as
   // its open left them (RTS high).
-  const std::string opening = "öffne Com" + std::to_string(SelectedNumber()) + "...";
+  const std::string opening = OpeningLine(SelectedNumber());
   if (link_.Port.IsOpen() || link_.Port.Open()) {
     link_.Port.SetControlLines(true, false);
     Timer1->start();
@@ -368,7 +382,7 @@ void TZptDiagMainForm::Button8Click() {
   if (link_.Port.IsOpen()) link_.Port.Close();
   ShowOpen(false);
   AddLine(opening);
-  AddLine(opening + "   Error");
+  AddLine(OutcomeLine(opening, false));
   if (!link_.Port.ErrorDetail.empty()) AddLine(link_.Port.ErrorDetail);
 }
 
@@ -384,8 +398,10 @@ void TZptDiagMainForm::Button2Click() {
   for (const auto& line : lines_->Lines()) text += line + "\n";
   std::string error;
   if (!WriteFileAtomic(*path, text, &error))
-    MessageBox("Das Protokoll konnte nicht gespeichert werden:\n" + error, "Varnex - Error",
-               MsgIcon::Error);
+    MessageBox(
+        Compose(QT_TRANSLATE_NOOP("Host", "Das Protokoll konnte nicht gespeichert werden:\n%1"),
+                {error}),
+        "Varnex - Error", MsgIcon::Error);
 }
 
 }  // namespace varnex

@@ -6,6 +6,7 @@
 
 #include "Host.h"
 #include "SoundPlayer.h"
+#include "TextMark.h"
 #include "VoiceCatalogue.h"
 #include "misc_functions.h"
 
@@ -52,23 +53,29 @@ std::vector<Refusal> RefusalReasons(const std::string& alawFolder, int64_t total
     const std::string sample = std::to_string(s.id) + " (" + AlawPath(alawFolder, s) + ")";
     const std::string size = std::to_string(s.alaw_size);
     const std::string most = std::to_string(MaxSampleBytes);
-    reasons.push_back({"sample " + sample + " has " + size + " bytes, a sample may have " + most +
-                           " at most",
-                       "Sample " + sample + " hat " + size + " Bytes, ein Sample darf höchstens " +
-                           most + " Bytes haben"});
+    reasons.push_back(
+        {"sample " + sample + " has " + size + " bytes, a sample may have " + most + " at most",
+         Compose(VX_TRANSLATE_NOOP(
+                     "Host", "Sample %1 hat %2 Bytes, ein Sample darf höchstens %3 Bytes haben"),
+                 {sample, size, most})});
   }
   if (total > SampleAreaBytes) {
     const std::string taken = std::to_string(total);
     const std::string room = std::to_string(SampleAreaBytes);
-    reasons.push_back({"the samples take " + taken + " bytes, the flash holds " + room,
-                       "Die Samples belegen " + taken + " Bytes, der Flash fasst " + room});
+    reasons.push_back(
+        {"the samples take " + taken + " bytes, the flash holds " + room,
+         Compose(VX_TRANSLATE_NOOP("Host", "Die Samples belegen %1 Bytes, der Flash fasst %2"),
+                 {taken, room})});
   }
   if (FixMessageBytes > FixMessageAreaBytes ||
       FixMessages.size() != static_cast<size_t>(FixMessageCount)) {
     const std::string taken = std::to_string(FixMessageBytes);
     const std::string room = std::to_string(FixMessageAreaBytes);
-    reasons.push_back({"the fix messages take " + taken + " bytes, the flash holds " + room,
-                       "Die Fixnachrichten belegen " + taken + " Bytes, der Flash fasst " + room});
+    reasons.push_back(
+        {"the fix messages take " + taken + " bytes, the flash holds " + room,
+         Compose(
+             VX_TRANSLATE_NOOP("Host", "Die Fixnachrichten belegen %1 Bytes, der Flash fasst %2"),
+             {taken, room})});
   }
   return reasons;
 }
@@ -106,8 +113,11 @@ std::vector<std::string> UnusedFixMessageSamples() {
   for (int i = 1; i <= SampleCount; ++i) {
     const TAlarm_struct& s = Samples[static_cast<size_t>(i)];
     if (s.category == FixMessageCategory && s.in_fix_message == 0)
-      lines.push_back("WARNING: sample " + std::to_string(s.id) +
-                      " ist definiert in Kategorie Fixnachrichten, wird aber nicht verwendet!");
+      lines.push_back(Compose(VX_TRANSLATE_NOOP("Host",
+                                                "WARNING: sample %1 ist definiert in "
+                                                "Kategorie Fixnachrichten, wird aber "
+                                                "nicht verwendet!"),
+                              {std::to_string(s.id)}));
   }
   return lines;
 }
@@ -142,14 +152,17 @@ int64_t PercentHalfEven(int64_t x, int64_t total) {
 }
 
 std::array<std::string, 2> CapacityReport(int64_t sampleBytes) {
-  return {"Info: " + std::to_string(SampleCount) + " A-ALaw Samples verbrauchen " +
-              std::to_string(sampleBytes) + " bytes von " + std::to_string(SampleAreaBytes) + " (" +
-              std::to_string(PercentHalfEven(sampleBytes, SampleAreaBytes)) + "%)",
-          "Info: " + std::to_string(FixMessageCount) +
-              " Fixnachrichten (Laenge: " + std::to_string(FixMessageLength) + ") verbrauchen " +
-              std::to_string(FixMessageBytes) + " bytes von " +
-              std::to_string(FixMessageAreaBytes) + " (" +
-              std::to_string(PercentHalfEven(FixMessageBytes, FixMessageAreaBytes)) + "%)"};
+  return {
+      Compose(
+          VX_TRANSLATE_NOOP("Host", "Info: %1 A-ALaw Samples verbrauchen %2 bytes von %3 (%4%)"),
+          {std::to_string(SampleCount), std::to_string(sampleBytes),
+           std::to_string(SampleAreaBytes),
+           std::to_string(PercentHalfEven(sampleBytes, SampleAreaBytes))}),
+      Compose(VX_TRANSLATE_NOOP(
+                  "Host", "Info: %1 Fixnachrichten (Laenge: %2) verbrauchen %3 bytes von %4 (%5%)"),
+              {std::to_string(FixMessageCount), std::to_string(FixMessageLength),
+               std::to_string(FixMessageBytes), std::to_string(FixMessageAreaBytes),
+               std::to_string(PercentHalfEven(FixMessageBytes, FixMessageAreaBytes))})};
 }
 
 void WriteFixMessageTable(uint8_t* image) {
@@ -190,11 +203,13 @@ FlashBuildResult BuildFlashFile(const std::string& alawFolder, const std::string
 
   const std::vector<Refusal> reasons = RefusalReasons(alawFolder, result.sampleBytes);
   if (!reasons.empty()) {
-    std::string text =
-        flashPath + " wurde nicht erstellt, der Varnex könnte das Abbild nicht adressieren:";
+    std::string text = Compose(
+        VX_TRANSLATE_NOOP(
+            "Host", "%1 wurde nicht erstellt, der Varnex könnte das Abbild nicht adressieren:"),
+        {flashPath});
     for (const Refusal& reason : reasons) {
       log.Add("ERROR: " + reason.logged + " !");
-      text += "\n- " + reason.shown;
+      text += "\n" + Compose("- %1", {reason.shown});
     }
     log.Add("ERROR: " + flashPath + " not created !");
     MessageBox(text, ErrorCaption, MsgIcon::Error);
@@ -209,7 +224,8 @@ FlashBuildResult BuildFlashFile(const std::string& alawFolder, const std::string
 
   std::string error;
   if (!WriteFileAtomic(flashPath, file, &error)) {
-    MessageBox("Could not create " + flashPath + "!", ErrorCaption, MsgIcon::Error);
+    MessageBox(Compose(VX_TRANSLATE_NOOP("Host", "Could not create %1!"), {flashPath}),
+               ErrorCaption, MsgIcon::Error);
     log.Add("ERROR: resetting " + flashPath + " failed !");
     log.Add("ERROR: " + error);
     return result;

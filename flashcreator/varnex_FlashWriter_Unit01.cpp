@@ -33,6 +33,7 @@
 #include "QtHost.h"
 #include "SelectPort.h"
 #include "SoundPlayer.h"
+#include "TextMark.h"
 #include "VoiceCatalogue.h"
 #include "transfer_form_unit.h"
 #include "varnex_FlashWriter_Unit02.h"
@@ -52,10 +53,11 @@ constexpr int GridRowHeight = 18;
 constexpr std::array<int, 5> ColumnPercent = {7, 20, 30, 30, 9};
 constexpr int ListedPorts = 4;  // COM1 to COM4 in the port box, after "unknown"
 constexpr const char* ErrorCaption = "Varnex - Error";
-// Followed by the file's path, a quote and the question.
-constexpr const char* StaleImageText =
+// %1: the file's path.
+constexpr const char* StaleImageText = QT_TRANSLATE_NOOP(
+    "Host",
     "Das Erstellen der flash.bin wurde zuletzt abgelehnt; die vorhandene Datei ist älter und "
-    "enthält nicht die Samples der aktuellen Liste:\n'";
+    "enthält nicht die Samples der aktuellen Liste:\n'%1'\n\nTrotzdem hochladen?");
 
 namespace fs = std::filesystem;
 
@@ -87,7 +89,8 @@ int64_t UploadFileSize(const std::string& file) {
   if (fd < 0 || fstat(fd, &info) != 0) {
     const int error = errno;
     if (fd >= 0) close(fd);
-    MessageBox("Unexpected Error: File '" + file + "' not found (" + std::to_string(error) + ")!",
+    MessageBox(Compose(QT_TRANSLATE_NOOP("Host", "Unexpected Error: File '%1' not found (%2)!"),
+                       {file, std::to_string(error)}),
                ErrorCaption, MsgIcon::Error);
     return 0;
   }
@@ -243,7 +246,8 @@ bool TForm1::Start() {
   const std::string ini = folder + DefaultLanguageIni;
   std::error_code ec;
   if (!fs::exists(ini, ec)) {
-    MessageBox("INI-File missing: \r\n" + ini + " not found!", ErrorCaption, MsgIcon::Error);
+    MessageBox(Compose(QT_TRANSLATE_NOOP("Host", "INI-File missing: \r\n%1 not found!"), {ini}),
+               ErrorCaption, MsgIcon::Error);
     return false;
   }
   if (!LoadVoiceCatalogue(ini)) return false;
@@ -340,7 +344,7 @@ void TForm1::gridClick() {
     return;
   }
   const TAlarm_struct& s = Samples[static_cast<size_t>(row + 1)];
-  Label1->setText(Q("A-Law FileSize : " + std::to_string(s.alaw_size) + " bytes"));
+  Label1->setText(tr("A-Law FileSize : %1 bytes").arg(s.alaw_size));
   SpeedButton1->setEnabled(!uploading_ &&
                            !ExistingFile(folders_.wav + s.filename + WavExtension).empty());
 }
@@ -442,20 +446,25 @@ void TForm1::Upload() {
   } else if (const FlashImageCheck check = CheckFlashFile(file); !check.Ok()) {
     // Its upload would erase the device's voice flash for nothing.
     const std::string why =
-        !check.readError.empty() ? "Sie kann nicht gelesen werden (" + check.readError + ")."
+        !check.readError.empty()
+            ? Compose(QT_TRANSLATE_NOOP("Host", "Sie kann nicht gelesen werden (%1)."),
+                      {check.readError})
         : check.fileBytes < FlashHeaderBytes
-            ? "Sie hat nur " + std::to_string(check.fileBytes) +
-                  " Bytes; ein Abbild beginnt mit einem Kopf von " +
-                  std::to_string(FlashHeaderBytes) + " Bytes."
-            : "Sie hat " + std::to_string(check.fileBytes) +
-                  " Bytes, ihr Sample-Verzeichnis beschreibt " +
-                  std::to_string(check.describedBytes) + " Bytes.";
-    MessageBox("Die Datei \"" + file + "\" ist kein Sprachspeicher-Abbild. " + why +
-                   "\r\nEs wurde nichts an den Varnex gesendet.",
+            ? Compose(QT_TRANSLATE_NOOP(
+                          "Host",
+                          "Sie hat nur %1 Bytes; ein Abbild beginnt mit einem Kopf von %2 Bytes."),
+                      {std::to_string(check.fileBytes), std::to_string(FlashHeaderBytes)})
+            : Compose(QT_TRANSLATE_NOOP(
+                          "Host", "Sie hat %1 Bytes, ihr Sample-Verzeichnis beschreibt %2 Bytes."),
+                      {std::to_string(check.fileBytes), std::to_string(check.describedBytes)});
+    MessageBox(Compose(QT_TRANSLATE_NOOP("Host",
+                                         "Die Datei \"%1\" ist kein Sprachspeicher-Abbild. "
+                                         "%2\r\nEs wurde nichts an den Varnex gesendet."),
+                       {file, why}),
                ErrorCaption, MsgIcon::Error);
   } else if (OlderThanFailedBuild(file) &&
-             MessageBox(StaleImageText + file + "'\n\nTrotzdem hochladen?", "Varnex",
-                        MsgIcon::Warning, MsgButtons::YesNo) != MsgResult::Yes) {
+             MessageBox(Compose(StaleImageText, {file}), "Varnex", MsgIcon::Warning,
+                        MsgButtons::YesNo) != MsgResult::Yes) {
     // declined: the device keeps its flash
   } else {
     MsgResult again = MsgResult::No;
@@ -469,7 +478,8 @@ void TForm1::Upload() {
         if (link_.WriteFlash(file, *log_, ProgramDir(), *progress_)) {
           progress_->Complete();
           again = MessageBox(QT_TRANSLATE_NOOP("Host", "Firmware nochmal schreiben ?"),
-                             "Firmware update", MsgIcon::Question, MsgButtons::YesNo);
+                             QT_TRANSLATE_NOOP("Host", "Firmware update"), MsgIcon::Question,
+                             MsgButtons::YesNo);
         }
       }
       link_.Disconnect();

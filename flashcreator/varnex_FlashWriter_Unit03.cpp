@@ -10,6 +10,7 @@
 #include "Host.h"
 #include "ProgramHome.h"
 #include "QtHost.h"
+#include "TextMark.h"
 
 namespace varnex {
 
@@ -77,8 +78,9 @@ void TForm2::Button1Click() {
   if (!path) return;
   std::string error;
   if (!SaveLinesCrLf(*path, Lines(), &error))
-    MessageBox(*path + " konnte nicht gespeichert werden:\n" + error, "Varnex - Error",
-               MsgIcon::Error);
+    MessageBox(Compose(QT_TRANSLATE_NOOP("Host", "%1 konnte nicht gespeichert werden:\n%2"),
+                       {*path, error}),
+               "Varnex - Error", MsgIcon::Error);
 }
 
 }  // namespace varnex

@@ -13,6 +13,7 @@
 #include "LogLines.h"
 #include "Messages.h"
 #include "TestPaths.h"
+#include "TextMark.h"
 #include "misc_functions.h"
 
 using namespace varnex;
@@ -29,6 +30,48 @@ TEST(Misc, TextHelpers) {
   EXPECT_EQ(RemoveDoubleSpaces("  a   b c  "), " a b c ");
   EXPECT_TRUE(IsDigit('0'));
   EXPECT_FALSE(IsDigit('a'));
+}
+
+// A composed text is the pattern's German with the values in their places, in one pass.
+TEST(ComposedText, FillsThePlacesOnce) {
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> values;
+    std::string expected;
+  } cases[] = {
+      {"öffne Com%1...", {"3"}, "öffne Com3..."},
+      {"Gruppe \"%1\" (usermod -aG %1)", {"dialout"}, "Gruppe \"dialout\" (usermod -aG dialout)"},
+      {"%2 vor %1", {"a", "b"}, "b vor a"},
+      {"%1: %2", {"/tmp/%2", "x%1"}, "/tmp/%2: x%1"},  // a value's "%" stays as it is
+      {"100% von %1, %3 fehlt", {"5"}, "100% von 5, %3 fehlt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Compose(c.pattern, c.values), c.expected) << c.pattern;
+}
+
+// A window program keeps what each text was made of; the command line keeps nothing.
+TEST(ComposedText, KeptOnlyWhileAWindowAsksForIt) {
+  const std::string before = Compose("Verlauf: %1: %2", {"/a", "kaputt"});
+  EXPECT_FALSE(CompositionOf(before));
+  KeepCompositions(true);
+  const std::string reason = Compose("%1 ist keine Datei", {"/a/b"});
+  const std::string line = Compose("Verlauf: %1", {reason});
+  const std::optional<Composition> kept = CompositionOf(line);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->pattern, "Verlauf: %1");
+  EXPECT_EQ(kept->values, std::vector<std::string>{"/a/b ist keine Datei"});
+  EXPECT_EQ(CompositionOf(kept->values[0])->values, std::vector<std::string>{"/a/b"});
+  // A text that is its own value would send a window round in a circle.
+  EXPECT_EQ(Compose("%1", {"kreis"}), "kreis");
+  EXPECT_FALSE(CompositionOf("kreis"));
+
+  std::vector<std::string> pieces;
+  std::string whole;
+  for (int i = 0; i < 12; ++i) whole += pieces.emplace_back("s" + std::to_string(i) + " ");
+  EXPECT_EQ(Joined(pieces), whole);
+  EXPECT_EQ(CompositionOf(whole)->values.size(), 9u);
+  EXPECT_EQ(Sentences({"Eins.", "Zwei.", "Drei."}), "Eins. Zwei. Drei.");
+  KeepCompositions(false);
+  EXPECT_FALSE(CompositionOf(Compose("%1 neu", {"ganz"})));
 }
 
 TEST(Misc, WriteFileAtomicReplacesWholeOrNotAtAll) {

@@ -8,6 +8,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from texts import COMMON, TEXTS  # noqa: E402
+import texts_tools  # noqa: E402
+
+# The tools' table beside the configurator's; where both have a text, texts.py's stands.
+COMMON = {**texts_tools.COMMON, **COMMON}
+TEXTS = {context: {**texts_tools.TEXTS.get(context, {}), **TEXTS.get(context, {})}
+         for context in {**texts_tools.TEXTS, **TEXTS}}
 
 
 def decode(xml):

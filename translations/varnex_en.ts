@@ -220,6 +220,434 @@ So the device cannot be controlled by phone!</translation>
         <translation>This PC has no sound output: the prompts cannot be played here.</translation>
     </message>
     <message>
+        <source>Nicht verwendbare Schnittstellen:</source>
+        <translation>Ports that cannot be used:</translation>
+    </message>
+    <message>
+        <source>Zugriff verweigert</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Vorgang nicht erlaubt</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>Gerät oder Ressource belegt</source>
+        <translation>Device or resource busy</translation>
+    </message>
+    <message>
+        <source>Gerätedatei nicht vorhanden</source>
+        <translation>No such device file</translation>
+    </message>
+    <message>
+        <source>Gerät nicht mehr vorhanden</source>
+        <translation>Device no longer present</translation>
+    </message>
+    <message>
+        <source>Gerät nicht erreichbar</source>
+        <translation>Device not reachable</translation>
+    </message>
+    <message>
+        <source>Ein-/Ausgabefehler</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>keine serielle Schnittstelle (kein Terminal)</source>
+        <translation>not a serial port (not a terminal)</translation>
+    </message>
+    <message>
+        <source>%1 (Fehler %2)</source>
+        <translation>%1 (error %2)</translation>
+    </message>
+    <message>
+        <source>Die Schnittstelle wird von einem anderen Programm benutzt.</source>
+        <translation>The port is in use by another program.</translation>
+    </message>
+    <message>
+        <source>Die Schnittstelle wird von einem anderen Programm benutzt: %1.</source>
+        <translation>The port is in use by another program: %1.</translation>
+    </message>
+    <message>
+        <source>Auf diesem Rechner läuft %1, das USB-Seriell-Adapter gern für sich belegt.</source>
+        <translation>%1 is running on this computer, and it likes to take USB serial adapters for itself.</translation>
+    </message>
+    <message>
+        <source>Programme anderer Benutzer kann dieser Benutzer nicht sehen.</source>
+        <translation>This user cannot see the programs of other users.</translation>
+    </message>
+    <message>
+        <source>Keine Berechtigung für diese Schnittstelle.</source>
+        <translation>No permission for this port.</translation>
+    </message>
+    <message>
+        <source>Der Benutzer muss Mitglied der Gruppe &quot;%1&quot; sein (sudo usermod -aG %1 $USER, danach neu anmelden).</source>
+        <translation>The user must be a member of the group &quot;%1&quot; (sudo usermod -aG %1 $USER, then log in again).</translation>
+    </message>
+    <message>
+        <source>Die Gerätedatei gehört &quot;%1&quot;, Gruppe &quot;%2&quot;, Rechte %3; ein Administrator muss sie freigeben (udev-Regel).</source>
+        <translation>The device file belongs to &quot;%1&quot;, group &quot;%2&quot;, mode %3; an administrator must grant access to it (udev rule).</translation>
+    </message>
+    <message>
+        <source>Das Gerät ist nicht vorhanden (Adapter nicht eingesteckt?).</source>
+        <translation>The device is not present (adapter not plugged in?).</translation>
+    </message>
+    <message>
+        <source>Hinter diesem Anschluss antwortet keine Schnittstelle.</source>
+        <translation>No serial interface answers behind this port.</translation>
+    </message>
+    <message>
+        <source>Der alte Verlauf in %1 kann nicht übernommen werden: %2</source>
+        <translation>The old history in %1 cannot be taken over: %2</translation>
+    </message>
+    <message>
+        <source>%1 Einträge des alten Verlaufs in %2 waren nicht lesbar und bleiben dort.</source>
+        <translation>%1 entries of the old history in %2 could not be read and stay there.</translation>
+    </message>
+    <message>
+        <source>Der alte Verlauf in %1 ist nach %2 übernommen; der alte Ordner bleibt stehen: %3</source>
+        <translation>The old history in %1 has been taken over into %2; the old folder stays: %3</translation>
+    </message>
+    <message>
+        <source>kein persönlicher Ordner (HOME) für den Verlauf</source>
+        <translation>no home folder (HOME) for the history</translation>
+    </message>
+    <message>
+        <source>ist kein Ordner (Verknüpfung?)</source>
+        <translation>is not a folder (a link?)</translation>
+    </message>
+    <message>
+        <source>gehört einem anderen Benutzer (uid %1)</source>
+        <translation>belongs to another user (uid %1)</translation>
+    </message>
+    <message>
+        <source>Verlauf: %1: %2</source>
+        <translation>History: %1: %2</translation>
+    </message>
+    <message>
+        <source>Es gibt keinen persönlichen Ordner (HOME) für den Ordner varnex.</source>
+        <translation>There is no home folder (HOME) for the folder varnex.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &apos;%1&apos; kann nicht angelegt werden: %2</source>
+        <translation>The folder &apos;%1&apos; cannot be created: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; ist kein eigener Ordner.</source>
+        <translation>&apos;%1&apos; is not a folder of this user.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &apos;%1&apos; kann nicht privat gemacht werden: %2</source>
+        <translation>The folder &apos;%1&apos; cannot be made private: %2</translation>
+    </message>
+    <message>
+        <source>keine Gerätedatei</source>
+        <translation>no device file</translation>
+    </message>
+    <message>
+        <source>keine freie COM-Nummer in der Port-Liste</source>
+        <translation>no free COM number in the port list</translation>
+    </message>
+    <message>
+        <source>ein symbolischer Link</source>
+        <translation>a symbolic link</translation>
+    </message>
+    <message>
+        <source>nicht lesbar: %1</source>
+        <translation>unreadable: %1</translation>
+    </message>
+    <message>
+        <source>keine gewöhnliche Datei</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>größer als %1 Bytes</source>
+        <translation>larger than %1 bytes</translation>
+    </message>
+    <message>
+        <source>%1 ist keine serielle Schnittstelle</source>
+        <translation>%1 is not a serial port</translation>
+    </message>
+    <message>
+        <source>%1 ist die Systemkonsole und wird nicht geöffnet.</source>
+        <translation>%1 is the system console and is not opened.</translation>
+    </message>
+    <message>
+        <source>%1 ist eine virtuelle Konsole und wird nicht geöffnet.</source>
+        <translation>%1 is a virtual console and is not opened.</translation>
+    </message>
+    <message>
+        <source>%1: kein UART hinter diesem Anschluss (sysfs type 0), er wird nicht geöffnet.</source>
+        <translation>%1: no UART behind this port (sysfs type 0); it is not opened.</translation>
+    </message>
+    <message>
+        <source>%1: die Sperrdatei %2 ist %3 und kann nicht beurteilt werden; die Schnittstelle wird nicht geöffnet. Ein Administrator kann die Sperrdatei entfernen, wenn kein Programm die Schnittstelle benutzt.</source>
+        <translation>%1: the lock file %2 is %3 and cannot be judged; the port is not opened. An administrator can remove the lock file when no program uses the port.</translation>
+    </message>
+    <message>
+        <source>%1: %2. Die Schnittstelle wird von einem anderen Programm benutzt: %3, Sperrdatei %4.</source>
+        <translation>%1: %2. The port is in use by another program: %3, lock file %4.</translation>
+    </message>
+    <message>
+        <source>Kein Programmordner: Weder VARNEX_HOME noch XDG_DATA_HOME noch HOME ist gesetzt.</source>
+        <translation>No program folder: none of VARNEX_HOME, XDG_DATA_HOME and HOME is set.</translation>
+    </message>
+    <message>
+        <source>Sie müssen einen ComPort festlegen ! </source>
+        <translation>You must choose a COM port! </translation>
+    </message>
+    <message>
+        <source>Could not connect to ComPort !</source>
+        <translation>Could not connect to ComPort !</translation>
+    </message>
+    <message>
+        <source>No answer from device !</source>
+        <translation>No answer from device !</translation>
+    </message>
+    <message>
+        <source>Der Varnex führt gerade ein ISDN-Telefonat.<byte value="xd"/>
+Bitte versuchen Sie es zu einen späteren Zeitpunkt noch einmal.</source>
+        <translation>The Varnex is on an ISDN call right now.<byte value="xd"/>
+Please try again later.</translation>
+    </message>
+    <message>
+        <source>Geprüft: die Konfiguration im Varnex stimmt überein.</source>
+        <translation>Verified: the configuration in the Varnex matches.</translation>
+    </message>
+    <message>
+        <source>Prüfung fehlgeschlagen: die Konfiguration im Varnex weicht ab:</source>
+        <translation>Verification failed: the configuration in the Varnex differs:</translation>
+    </message>
+    <message>
+        <source>Prüfung fehlgeschlagen: die Konfiguration konnte nicht zurückgelesen werden.</source>
+        <translation>Verification failed: the configuration could not be read back.</translation>
+    </message>
+    <message>
+        <source>Das Gerät ist nicht mehr erreichbar: die serielle Leitung wurde getrennt (Adapter abgezogen?).</source>
+        <translation>The device can no longer be reached: the serial line was disconnected (adapter unplugged?).</translation>
+    </message>
+    <message>
+        <source>Das Senden an das Gerät ist fehlgeschlagen.</source>
+        <translation>Sending to the device failed.</translation>
+    </message>
+    <message>
+        <source>&apos;Write Prepare&apos; ist fehlgeschlagen</source>
+        <translation>&apos;Write Prepare&apos; failed</translation>
+    </message>
+    <message>
+        <source>Keine Konfiguration geladen !</source>
+        <translation>No configuration loaded!</translation>
+    </message>
+    <message>
+        <source>Konfiguration mit Firmware nicht mehr kompatibel !</source>
+        <translation>Configuration no longer compatible with the firmware!</translation>
+    </message>
+    <message>
+        <source>… und %1 weitere</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>%1 ist keine gewöhnliche Datei; nichts geschrieben</source>
+        <translation>%1 is not a regular file; nothing written</translation>
+    </message>
+    <message>
+        <source>%1 ist keine gewöhnliche Datei; nichts gelesen</source>
+        <translation>%1 is not a regular file; nothing read</translation>
+    </message>
+    <message>
+        <source>%1 ist größer als %2 Bytes; nichts gelesen</source>
+        <translation>%1 is larger than %2 bytes; nothing read</translation>
+    </message>
+    <message>
+        <source>Nicht im Verlauf festgehalten: %1</source>
+        <translation>Not recorded in the history: %1</translation>
+    </message>
+    <message>
+        <source>Sample %1 hat %2 Bytes, ein Sample darf höchstens %3 Bytes haben</source>
+        <translation>Sample %1 has %2 bytes; a sample may have %3 bytes at most</translation>
+    </message>
+    <message>
+        <source>Die Samples belegen %1 Bytes, der Flash fasst %2</source>
+        <translation>The samples take %1 bytes; the flash holds %2</translation>
+    </message>
+    <message>
+        <source>Die Fixnachrichten belegen %1 Bytes, der Flash fasst %2</source>
+        <translation>The fixed messages take %1 bytes; the flash holds %2</translation>
+    </message>
+    <message>
+        <source>%1 wurde nicht erstellt, der Varnex könnte das Abbild nicht adressieren:</source>
+        <translation>%1 was not created; the Varnex could not address the image:</translation>
+    </message>
+    <message>
+        <source>Could not create %1!</source>
+        <translation>Could not create %1!</translation>
+    </message>
+    <message>
+        <source>Das Erstellen der flash.bin wurde zuletzt abgelehnt; die vorhandene Datei ist älter und enthält nicht die Samples der aktuellen Liste:
+&apos;%1&apos;
+
+Trotzdem hochladen?</source>
+        <translation>Creating flash.bin was refused last time; the existing file is older and does not hold the samples of the current list:
+&apos;%1&apos;
+
+Upload it anyway?</translation>
+    </message>
+    <message>
+        <source>Unexpected Error: File &apos;%1&apos; not found (%2)!</source>
+        <translation>Unexpected Error: File &apos;%1&apos; not found (%2)!</translation>
+    </message>
+    <message>
+        <source>INI-File missing: <byte value="xd"/>
+%1 not found!</source>
+        <translation>INI-File missing: <byte value="xd"/>
+%1 not found!</translation>
+    </message>
+    <message>
+        <source>Sie kann nicht gelesen werden (%1).</source>
+        <translation>It cannot be read (%1).</translation>
+    </message>
+    <message>
+        <source>Sie hat nur %1 Bytes; ein Abbild beginnt mit einem Kopf von %2 Bytes.</source>
+        <translation>It has only %1 bytes; an image begins with a header of %2 bytes.</translation>
+    </message>
+    <message>
+        <source>Sie hat %1 Bytes, ihr Sample-Verzeichnis beschreibt %2 Bytes.</source>
+        <translation>It has %1 bytes; its sample directory describes %2 bytes.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist kein Sprachspeicher-Abbild. %2<byte value="xd"/>
+Es wurde nichts an den Varnex gesendet.</source>
+        <translation>The file &quot;%1&quot; is not a voice memory image. %2<byte value="xd"/>
+Nothing was sent to the Varnex.</translation>
+    </message>
+    <message>
+        <source>Firmware update</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>%1 konnte nicht gespeichert werden:
+%2</source>
+        <translation>%1 could not be saved:
+%2</translation>
+    </message>
+    <message>
+        <source>öffne Com%1...</source>
+        <translation>opening Com%1...</translation>
+    </message>
+    <message>
+        <source>%1   OK</source>
+        <translation>%1   OK</translation>
+    </message>
+    <message>
+        <source>%1   Error</source>
+        <translation>%1   Error</translation>
+    </message>
+    <message>
+        <source>Sende ENQ ...</source>
+        <translation>Sending ENQ ...</translation>
+    </message>
+    <message>
+        <source>Sende END ...</source>
+        <translation>Sending END ...</translation>
+    </message>
+    <message>
+        <source>Sende &apos;l&apos; ...</source>
+        <translation>Sending &apos;l&apos; ...</translation>
+    </message>
+    <message>
+        <source>nicht verwendbar: %1</source>
+        <translation>not usable: %1</translation>
+    </message>
+    <message>
+        <source>schliesse Com%1...</source>
+        <translation>closing Com%1...</translation>
+    </message>
+    <message>
+        <source>Com%1: Gerät getrennt (Adapter abgezogen?)</source>
+        <translation>Com%1: device disconnected (adapter unplugged?)</translation>
+    </message>
+    <message>
+        <source>Das Protokoll konnte nicht gespeichert werden:
+%1</source>
+        <translation>The log could not be saved:
+%1</translation>
+    </message>
+    <message>
+        <source>Datei oder Ordner nicht vorhanden</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>kein Ordner</source>
+        <translation>Not a directory</translation>
+    </message>
+    <message>
+        <source>ist ein Ordner</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>ist schon vorhanden</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>kein Platz mehr auf dem Datenträger</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>Speicherplatz-Kontingent überschritten</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>Dateisystem nur lesbar</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>Dateiname zu lang</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>zu viele symbolische Verknüpfungen</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>zu viele offene Dateien</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung</source>
+        <translation>Timed out</translation>
+    </message>
+    <message>
+        <source>Ressource vorübergehend nicht verfügbar</source>
+        <translation>Resource temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>unterbrochen</source>
+        <translation>Interrupted</translation>
+    </message>
+    <message>
+        <source>nicht genug Speicher</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>ungültiges Argument</source>
+        <translation>Invalid argument</translation>
+    </message>
+    <message>
+        <source>über Dateisystemgrenzen nicht möglich</source>
+        <translation>Not possible across file systems</translation>
+    </message>
+    <message>
+        <source>WARNING: sample %1 ist definiert in Kategorie Fixnachrichten, wird aber nicht verwendet!</source>
+        <translation>WARNING: sample %1 is defined in the category fixed messages but is not used!</translation>
+    </message>
+    <message>
+        <source>Info: %1 A-ALaw Samples verbrauchen %2 bytes von %3 (%4%)</source>
+        <translation>Info: %1 A-law samples take %2 bytes of %3 (%4%)</translation>
+    </message>
+    <message>
+        <source>Info: %1 Fixnachrichten (Laenge: %2) verbrauchen %3 bytes von %4 (%5%)</source>
+        <translation>Info: %1 fixed messages (length: %2) take %3 bytes of %4 (%5%)</translation>
+    </message>
+    <message>
         <source>Anrufliste Eingang%1</source>
         <translation>Call list input %1</translation>
     </message>
@@ -240,6 +668,130 @@ So the device cannot be controlled by phone!</translation>
         <translation>Call list for input %1</translation>
     </message>
     <message>
+        <source>Ausgang 1 aus (oeffnet)</source>
+        <translation>Output 1 off (opens)</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 ein (schliesst)</source>
+        <translation>Output 1 on (closes)</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 wechselt</source>
+        <translation>Output 1 toggles</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 1</source>
+        <translation>Output 1 gives pulse 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 2</source>
+        <translation>Output 1 gives pulse 2</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 3</source>
+        <translation>Output 1 gives pulse 3</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 4</source>
+        <translation>Output 1 gives pulse 4</translation>
+    </message>
+    <message>
+        <source>Status von Ausgang 1 wird abgefragt</source>
+        <translation>State of output 1 is queried</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 aus (oeffnet)</source>
+        <translation>Output 2 off (opens)</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 ein (schliesst)</source>
+        <translation>Output 2 on (closes)</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 wechselt</source>
+        <translation>Output 2 toggles</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 1</source>
+        <translation>Output 2 gives pulse 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 2</source>
+        <translation>Output 2 gives pulse 2</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 3</source>
+        <translation>Output 2 gives pulse 3</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 4</source>
+        <translation>Output 2 gives pulse 4</translation>
+    </message>
+    <message>
+        <source>Status von Ausgang 2 wird abgefragt</source>
+        <translation>State of output 2 is queried</translation>
+    </message>
+    <message>
+        <source>Gerät wird komplett abgeschaltet</source>
+        <translation>Device is switched off completely</translation>
+    </message>
+    <message>
+        <source>alle Alarmeingänge werden abgeschaltet</source>
+        <translation>All alarm inputs are switched off</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 1 wird abgeschaltet</source>
+        <translation>Alarm input 1 is switched off</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 2 wird abgeschaltet</source>
+        <translation>Alarm input 2 is switched off</translation>
+    </message>
+    <message>
+        <source>alle Alarmeingänge werden eingeschaltet</source>
+        <translation>All alarm inputs are switched on</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 1 wird eingeschaltet</source>
+        <translation>Alarm input 1 is switched on</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 2 wird eingeschaltet</source>
+        <translation>Alarm input 2 is switched on</translation>
+    </message>
+    <message>
+        <source>Status Alarm 1 wird abgefragt</source>
+        <translation>State of alarm 1 is queried</translation>
+    </message>
+    <message>
+        <source>Status Alarm 2 wird abgefragt</source>
+        <translation>State of alarm 2 is queried</translation>
+    </message>
+    <message>
+        <source>Alarmabschaltung bei Alarmierung</source>
+        <translation>Alarm switched off during the alarm call</translation>
+    </message>
+    <message>
+        <source>ausgehender Ruf angenommen</source>
+        <translation>outgoing call answered</translation>
+    </message>
+    <message>
+        <source>ausgehender Ruf nicht angenommen</source>
+        <translation>outgoing call not answered</translation>
+    </message>
+    <message>
+        <source>Alarmbenachrichtung Alarmeingang %1</source>
+        <translation>Alarm notification, alarm input %1</translation>
+    </message>
+    <message>
+        <source>eingehender Ruf angenommen</source>
+        <translation>incoming call answered</translation>
+    </message>
+    <message>
+        <source>administrativer Anruf</source>
+        <translation>Administrative call</translation>
+    </message>
+    <message>
         <source>Die Logfunktion wird in späteren Firmware Versionen verfügbar sein.</source>
         <translation>The log function will be available in later firmware versions.</translation>
     </message>
@@ -250,80 +802,6 @@ So the device cannot be controlled by phone!</translation>
     <message>
         <source>Logbuch Einträge wurden erfolgreich gelöscht!</source>
         <translation>The log entries have been deleted.</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; kann nicht geschrieben werden:<byte value="xd"/>
-%2</source>
-        <translation>&apos;%1&apos; cannot be written:<byte value="xd"/>
-%2</translation>
-    </message>
-    <message>
-        <source>Datei &apos;%1&apos;: %2</source>
-        <translation>File &apos;%1&apos;: %2</translation>
-    </message>
-    <message>
-        <source>Datei &apos;%1&apos; nicht gefunden.</source>
-        <translation>File &apos;%1&apos; not found.</translation>
-    </message>
-    <message>
-        <source>Datei &apos;%1&apos; kann nicht gelesen werden:<byte value="xd"/>
-%2</source>
-        <translation>File &apos;%1&apos; cannot be read:<byte value="xd"/>
-%2</translation>
-    </message>
-    <message>
-        <source>Alarmeingang %1 wurde eingerichtet, Sie haben jedoch keine Teilnehmer eingetragen,<byte value="xd"/>
-die im Alarmfall benachrichtigt werden sollen!</source>
-        <translation>Alarm input %1 is set up, but you have entered no numbers<byte value="xd"/>
-to be notified on an alarm!</translation>
-    </message>
-    <message>
-        <source>Alarmeingang %1 wurde eingerichtet, Sie haben jedoch keine Voice-Nachricht definiert,<byte value="xd"/>
-die im Alarmfall mitgeteilt werden soll!</source>
-        <translation>Alarm input %1 is set up, but you have defined no alarm message<byte value="xd"/>
-to be spoken on an alarm!</translation>
-    </message>
-    <message>
-        <source>MSN muss von der Hauptgeräte-MSN (%1) verschieden sein!</source>
-        <translation>The MSN must differ from the device number (%1)!</translation>
-    </message>
-    <message>
-        <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden:<byte value="xd"/>
-%2</source>
-        <translation>The file &apos;%1&apos; could not be written:<byte value="xd"/>
-%2</translation>
-    </message>
-    <message>
-        <source>Der Report kann nicht geschrieben werden:<byte value="xd"/>
-%1</source>
-        <translation>The report cannot be written:<byte value="xd"/>
-%1</translation>
-    </message>
-    <message>
-        <source>Der simulierte Varnex konnte nicht gestartet werden.<byte value="xd"/>
-%1</source>
-        <translation>The simulated Varnex could not be started.<byte value="xd"/>
-%1</translation>
-    </message>
-    <message>
-        <source>Ausgelesen</source>
-        <translation>Read</translation>
-    </message>
-    <message>
-        <source>Geschrieben</source>
-        <translation>Written</translation>
-    </message>
-    <message>
-        <source>Sicherung vor Update (PC)</source>
-        <translation>Backup before update (PC)</translation>
-    </message>
-    <message>
-        <source>Sicherung vor Update (Varnex)</source>
-        <translation>Backup before update (Varnex)</translation>
-    </message>
-    <message>
-        <source>Prüfung fehlgeschlagen</source>
-        <translation>Verification failed</translation>
     </message>
     <message>
         <source>(leer)</source>
@@ -558,6 +1036,66 @@ to be spoken on an alarm!</translation>
         <translation>%1: action</translation>
     </message>
     <message>
+        <source>Die Vorlage hat %1 Zeilen; gebraucht werden mindestens %2.</source>
+        <translation>The template has %1 lines; at least %2 are needed.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; kann nicht geschrieben werden:<byte value="xd"/>
+%2</source>
+        <translation>&apos;%1&apos; cannot be written:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Datei &apos;%1&apos;: %2</source>
+        <translation>File &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Datei &apos;%1&apos; nicht gefunden.</source>
+        <translation>File &apos;%1&apos; not found.</translation>
+    </message>
+    <message>
+        <source>Datei &apos;%1&apos; kann nicht gelesen werden:<byte value="xd"/>
+%2</source>
+        <translation>File &apos;%1&apos; cannot be read:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Der Update-Server &apos;%1&apos; (Einstellung %2) ist kein gültiger Rechnername.</source>
+        <translation>The update server &apos;%1&apos; (setting %2) is not a valid host name.</translation>
+    </message>
+    <message>
+        <source>Adresse des Update-Servers (Rechnername, ggf. mit Port, z. B. updates.example.org):</source>
+        <translation>Address of the update server (host name, with port if needed, e.g. updates.example.org):</translation>
+    </message>
+    <message>
+        <source>Alarmeingang %1 wurde eingerichtet, Sie haben jedoch keine Teilnehmer eingetragen,<byte value="xd"/>
+die im Alarmfall benachrichtigt werden sollen!</source>
+        <translation>Alarm input %1 is set up, but you have entered no numbers<byte value="xd"/>
+to be notified on an alarm!</translation>
+    </message>
+    <message>
+        <source>Alarmeingang %1 wurde eingerichtet, Sie haben jedoch keine Voice-Nachricht definiert,<byte value="xd"/>
+die im Alarmfall mitgeteilt werden soll!</source>
+        <translation>Alarm input %1 is set up, but you have defined no alarm message<byte value="xd"/>
+to be spoken on an alarm!</translation>
+    </message>
+    <message>
+        <source>MSN muss von der Hauptgeräte-MSN (%1) verschieden sein!</source>
+        <translation>The MSN must differ from the device number (%1)!</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden:<byte value="xd"/>
+%2</source>
+        <translation>The file &apos;%1&apos; could not be written:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Der Report kann nicht geschrieben werden:<byte value="xd"/>
+%1</source>
+        <translation>The report cannot be written:<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
         <source>no private folder: %1</source>
         <translation>no private folder: %1</translation>
     </message>
@@ -574,140 +1112,30 @@ to be spoken on an alarm!</translation>
         <translation>%1: unexpected port %2</translation>
     </message>
     <message>
-        <source>Ausgang 1 aus (oeffnet)</source>
-        <translation>Output 1 off (opens)</translation>
+        <source>Der simulierte Varnex konnte nicht gestartet werden.<byte value="xd"/>
+%1</source>
+        <translation>The simulated Varnex could not be started.<byte value="xd"/>
+%1</translation>
     </message>
     <message>
-        <source>Ausgang 1 ein (schliesst)</source>
-        <translation>Output 1 on (closes)</translation>
+        <source>Ausgelesen</source>
+        <translation>Read</translation>
     </message>
     <message>
-        <source>Ausgang 1 wechselt</source>
-        <translation>Output 1 toggles</translation>
+        <source>Geschrieben</source>
+        <translation>Written</translation>
     </message>
     <message>
-        <source>Ausgang 1 schaltet Impuls 1</source>
-        <translation>Output 1 gives pulse 1</translation>
+        <source>Sicherung vor Update (PC)</source>
+        <translation>Backup before update (PC)</translation>
     </message>
     <message>
-        <source>Ausgang 1 schaltet Impuls 2</source>
-        <translation>Output 1 gives pulse 2</translation>
+        <source>Sicherung vor Update (Varnex)</source>
+        <translation>Backup before update (Varnex)</translation>
     </message>
     <message>
-        <source>Ausgang 1 schaltet Impuls 3</source>
-        <translation>Output 1 gives pulse 3</translation>
-    </message>
-    <message>
-        <source>Ausgang 1 schaltet Impuls 4</source>
-        <translation>Output 1 gives pulse 4</translation>
-    </message>
-    <message>
-        <source>Status von Ausgang 1 wird abgefragt</source>
-        <translation>State of output 1 is queried</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 aus (oeffnet)</source>
-        <translation>Output 2 off (opens)</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 ein (schliesst)</source>
-        <translation>Output 2 on (closes)</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 wechselt</source>
-        <translation>Output 2 toggles</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 schaltet Impuls 1</source>
-        <translation>Output 2 gives pulse 1</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 schaltet Impuls 2</source>
-        <translation>Output 2 gives pulse 2</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 schaltet Impuls 3</source>
-        <translation>Output 2 gives pulse 3</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 schaltet Impuls 4</source>
-        <translation>Output 2 gives pulse 4</translation>
-    </message>
-    <message>
-        <source>Status von Ausgang 2 wird abgefragt</source>
-        <translation>State of output 2 is queried</translation>
-    </message>
-    <message>
-        <source>Gerät wird komplett abgeschaltet</source>
-        <translation>Device is switched off completely</translation>
-    </message>
-    <message>
-        <source>alle Alarmeingänge werden abgeschaltet</source>
-        <translation>All alarm inputs are switched off</translation>
-    </message>
-    <message>
-        <source>Alarmeingang 1 wird abgeschaltet</source>
-        <translation>Alarm input 1 is switched off</translation>
-    </message>
-    <message>
-        <source>Alarmeingang 2 wird abgeschaltet</source>
-        <translation>Alarm input 2 is switched off</translation>
-    </message>
-    <message>
-        <source>alle Alarmeingänge werden eingeschaltet</source>
-        <translation>All alarm inputs are switched on</translation>
-    </message>
-    <message>
-        <source>Alarmeingang 1 wird eingeschaltet</source>
-        <translation>Alarm input 1 is switched on</translation>
-    </message>
-    <message>
-        <source>Alarmeingang 2 wird eingeschaltet</source>
-        <translation>Alarm input 2 is switched on</translation>
-    </message>
-    <message>
-        <source>Status Alarm 1 wird abgefragt</source>
-        <translation>State of alarm 1 is queried</translation>
-    </message>
-    <message>
-        <source>Status Alarm 2 wird abgefragt</source>
-        <translation>State of alarm 2 is queried</translation>
-    </message>
-    <message>
-        <source>Alarmabschaltung bei Alarmierung</source>
-        <translation>Alarm switched off during the alarm call</translation>
-    </message>
-    <message>
-        <source>ausgehender Ruf angenommen</source>
-        <translation>outgoing call answered</translation>
-    </message>
-    <message>
-        <source>ausgehender Ruf nicht angenommen</source>
-        <translation>outgoing call not answered</translation>
-    </message>
-    <message>
-        <source>Alarmbenachrichtung Alarmeingang %1</source>
-        <translation>Alarm notification, alarm input %1</translation>
-    </message>
-    <message>
-        <source>eingehender Ruf angenommen</source>
-        <translation>incoming call answered</translation>
-    </message>
-    <message>
-        <source>administrativer Anruf</source>
-        <translation>Administrative call</translation>
-    </message>
-    <message>
-        <source>Die Vorlage hat %1 Zeilen; gebraucht werden mindestens %2.</source>
-        <translation>The template has %1 lines; at least %2 are needed.</translation>
-    </message>
-    <message>
-        <source>Der Update-Server &apos;%1&apos; (Einstellung %2) ist kein gültiger Rechnername.</source>
-        <translation>The update server &apos;%1&apos; (setting %2) is not a valid host name.</translation>
-    </message>
-    <message>
-        <source>Adresse des Update-Servers (Rechnername, ggf. mit Port, z. B. updates.example.org):</source>
-        <translation>Address of the update server (host name, with port if needed, e.g. updates.example.org):</translation>
+        <source>Prüfung fehlgeschlagen</source>
+        <translation>Verification failed</translation>
     </message>
 </context>
 <context>
@@ -1005,6 +1433,10 @@ to be spoken on an alarm!</translation>
     <message>
         <source>Status</source>
         <translation>Status</translation>
+    </message>
+    <message>
+        <source>A-Law FileSize : %1 bytes</source>
+        <translation>A-Law FileSize : %1 bytes</translation>
     </message>
 </context>
 <context>

@@ -220,6 +220,434 @@ L&apos;apparecchio non può quindi essere comandato per telefono!</translation>
         <translation>Questo PC non ha un&apos;uscita audio: i messaggi non possono essere riprodotti qui.</translation>
     </message>
     <message>
+        <source>Nicht verwendbare Schnittstellen:</source>
+        <translation>Porte non utilizzabili:</translation>
+    </message>
+    <message>
+        <source>Zugriff verweigert</source>
+        <translation>Permesso negato</translation>
+    </message>
+    <message>
+        <source>Vorgang nicht erlaubt</source>
+        <translation>Operazione non permessa</translation>
+    </message>
+    <message>
+        <source>Gerät oder Ressource belegt</source>
+        <translation>Dispositivo o risorsa occupati</translation>
+    </message>
+    <message>
+        <source>Gerätedatei nicht vorhanden</source>
+        <translation>File di dispositivo inesistente</translation>
+    </message>
+    <message>
+        <source>Gerät nicht mehr vorhanden</source>
+        <translation>Dispositivo non più presente</translation>
+    </message>
+    <message>
+        <source>Gerät nicht erreichbar</source>
+        <translation>Dispositivo non raggiungibile</translation>
+    </message>
+    <message>
+        <source>Ein-/Ausgabefehler</source>
+        <translation>Errore di input/output</translation>
+    </message>
+    <message>
+        <source>keine serielle Schnittstelle (kein Terminal)</source>
+        <translation>non è una porta seriale (non è un terminale)</translation>
+    </message>
+    <message>
+        <source>%1 (Fehler %2)</source>
+        <translation>%1 (errore %2)</translation>
+    </message>
+    <message>
+        <source>Die Schnittstelle wird von einem anderen Programm benutzt.</source>
+        <translation>La porta è usata da un altro programma.</translation>
+    </message>
+    <message>
+        <source>Die Schnittstelle wird von einem anderen Programm benutzt: %1.</source>
+        <translation>La porta è usata da un altro programma: %1.</translation>
+    </message>
+    <message>
+        <source>Auf diesem Rechner läuft %1, das USB-Seriell-Adapter gern für sich belegt.</source>
+        <translation>Su questo computer è in esecuzione %1, che tende a occupare gli adattatori USB-seriale.</translation>
+    </message>
+    <message>
+        <source>Programme anderer Benutzer kann dieser Benutzer nicht sehen.</source>
+        <translation>Questo utente non può vedere i programmi di altri utenti.</translation>
+    </message>
+    <message>
+        <source>Keine Berechtigung für diese Schnittstelle.</source>
+        <translation>Nessun permesso per questa porta.</translation>
+    </message>
+    <message>
+        <source>Der Benutzer muss Mitglied der Gruppe &quot;%1&quot; sein (sudo usermod -aG %1 $USER, danach neu anmelden).</source>
+        <translation>L&apos;utente deve appartenere al gruppo &quot;%1&quot; (sudo usermod -aG %1 $USER, poi accedere di nuovo).</translation>
+    </message>
+    <message>
+        <source>Die Gerätedatei gehört &quot;%1&quot;, Gruppe &quot;%2&quot;, Rechte %3; ein Administrator muss sie freigeben (udev-Regel).</source>
+        <translation>Il file di dispositivo appartiene a &quot;%1&quot;, gruppo &quot;%2&quot;, permessi %3; un amministratore deve concederne l&apos;accesso (regola udev).</translation>
+    </message>
+    <message>
+        <source>Das Gerät ist nicht vorhanden (Adapter nicht eingesteckt?).</source>
+        <translation>Il dispositivo non è presente (adattatore non inserito?).</translation>
+    </message>
+    <message>
+        <source>Hinter diesem Anschluss antwortet keine Schnittstelle.</source>
+        <translation>Nessuna interfaccia seriale risponde dietro questa porta.</translation>
+    </message>
+    <message>
+        <source>Der alte Verlauf in %1 kann nicht übernommen werden: %2</source>
+        <translation>Impossibile riprendere la vecchia cronologia in %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 Einträge des alten Verlaufs in %2 waren nicht lesbar und bleiben dort.</source>
+        <translation>%1 voci della vecchia cronologia in %2 non erano leggibili e restano lì.</translation>
+    </message>
+    <message>
+        <source>Der alte Verlauf in %1 ist nach %2 übernommen; der alte Ordner bleibt stehen: %3</source>
+        <translation>La vecchia cronologia in %1 è stata ripresa in %2; la vecchia cartella resta: %3</translation>
+    </message>
+    <message>
+        <source>kein persönlicher Ordner (HOME) für den Verlauf</source>
+        <translation>nessuna cartella personale (HOME) per la cronologia</translation>
+    </message>
+    <message>
+        <source>ist kein Ordner (Verknüpfung?)</source>
+        <translation>non è una cartella (collegamento?)</translation>
+    </message>
+    <message>
+        <source>gehört einem anderen Benutzer (uid %1)</source>
+        <translation>appartiene a un altro utente (uid %1)</translation>
+    </message>
+    <message>
+        <source>Verlauf: %1: %2</source>
+        <translation>Cronologia: %1: %2</translation>
+    </message>
+    <message>
+        <source>Es gibt keinen persönlichen Ordner (HOME) für den Ordner varnex.</source>
+        <translation>Non esiste una cartella personale (HOME) per la cartella varnex.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &apos;%1&apos; kann nicht angelegt werden: %2</source>
+        <translation>Impossibile creare la cartella &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; ist kein eigener Ordner.</source>
+        <translation>&apos;%1&apos; non è una cartella di questo utente.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &apos;%1&apos; kann nicht privat gemacht werden: %2</source>
+        <translation>Impossibile rendere privata la cartella &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>keine Gerätedatei</source>
+        <translation>nessun file di dispositivo</translation>
+    </message>
+    <message>
+        <source>keine freie COM-Nummer in der Port-Liste</source>
+        <translation>nessun numero COM libero nell&apos;elenco delle porte</translation>
+    </message>
+    <message>
+        <source>ein symbolischer Link</source>
+        <translation>un collegamento simbolico</translation>
+    </message>
+    <message>
+        <source>nicht lesbar: %1</source>
+        <translation>non leggibile: %1</translation>
+    </message>
+    <message>
+        <source>keine gewöhnliche Datei</source>
+        <translation>non è un file normale</translation>
+    </message>
+    <message>
+        <source>größer als %1 Bytes</source>
+        <translation>più grande di %1 byte</translation>
+    </message>
+    <message>
+        <source>%1 ist keine serielle Schnittstelle</source>
+        <translation>%1 non è una porta seriale</translation>
+    </message>
+    <message>
+        <source>%1 ist die Systemkonsole und wird nicht geöffnet.</source>
+        <translation>%1 è la console di sistema e non viene aperta.</translation>
+    </message>
+    <message>
+        <source>%1 ist eine virtuelle Konsole und wird nicht geöffnet.</source>
+        <translation>%1 è una console virtuale e non viene aperta.</translation>
+    </message>
+    <message>
+        <source>%1: kein UART hinter diesem Anschluss (sysfs type 0), er wird nicht geöffnet.</source>
+        <translation>%1: nessuna UART dietro questa porta (sysfs type 0); non viene aperta.</translation>
+    </message>
+    <message>
+        <source>%1: die Sperrdatei %2 ist %3 und kann nicht beurteilt werden; die Schnittstelle wird nicht geöffnet. Ein Administrator kann die Sperrdatei entfernen, wenn kein Programm die Schnittstelle benutzt.</source>
+        <translation>%1: il file di blocco %2 non può essere valutato (%3); la porta non viene aperta. Un amministratore può rimuovere il file di blocco se nessun programma usa la porta.</translation>
+    </message>
+    <message>
+        <source>%1: %2. Die Schnittstelle wird von einem anderen Programm benutzt: %3, Sperrdatei %4.</source>
+        <translation>%1: %2. La porta è usata da un altro programma: %3, file di blocco %4.</translation>
+    </message>
+    <message>
+        <source>Kein Programmordner: Weder VARNEX_HOME noch XDG_DATA_HOME noch HOME ist gesetzt.</source>
+        <translation>Nessuna cartella del programma: non è impostata né VARNEX_HOME né XDG_DATA_HOME né HOME.</translation>
+    </message>
+    <message>
+        <source>Sie müssen einen ComPort festlegen ! </source>
+        <translation>È necessario scegliere una porta COM! </translation>
+    </message>
+    <message>
+        <source>Could not connect to ComPort !</source>
+        <translation>Impossibile collegarsi alla porta COM!</translation>
+    </message>
+    <message>
+        <source>No answer from device !</source>
+        <translation>Nessuna risposta dall&apos;apparecchio!</translation>
+    </message>
+    <message>
+        <source>Der Varnex führt gerade ein ISDN-Telefonat.<byte value="xd"/>
+Bitte versuchen Sie es zu einen späteren Zeitpunkt noch einmal.</source>
+        <translation>Il Varnex sta effettuando una chiamata ISDN.<byte value="xd"/>
+Riprovare più tardi.</translation>
+    </message>
+    <message>
+        <source>Geprüft: die Konfiguration im Varnex stimmt überein.</source>
+        <translation>Verificato: la configurazione nel Varnex corrisponde.</translation>
+    </message>
+    <message>
+        <source>Prüfung fehlgeschlagen: die Konfiguration im Varnex weicht ab:</source>
+        <translation>Verifica non riuscita: la configurazione nel Varnex è diversa:</translation>
+    </message>
+    <message>
+        <source>Prüfung fehlgeschlagen: die Konfiguration konnte nicht zurückgelesen werden.</source>
+        <translation>Verifica non riuscita: impossibile rileggere la configurazione.</translation>
+    </message>
+    <message>
+        <source>Das Gerät ist nicht mehr erreichbar: die serielle Leitung wurde getrennt (Adapter abgezogen?).</source>
+        <translation>L&apos;apparecchio non è più raggiungibile: la linea seriale è stata interrotta (adattatore staccato?).</translation>
+    </message>
+    <message>
+        <source>Das Senden an das Gerät ist fehlgeschlagen.</source>
+        <translation>L&apos;invio all&apos;apparecchio non è riuscito.</translation>
+    </message>
+    <message>
+        <source>&apos;Write Prepare&apos; ist fehlgeschlagen</source>
+        <translation>&apos;Write Prepare&apos; non riuscito</translation>
+    </message>
+    <message>
+        <source>Keine Konfiguration geladen !</source>
+        <translation>Nessuna configurazione caricata!</translation>
+    </message>
+    <message>
+        <source>Konfiguration mit Firmware nicht mehr kompatibel !</source>
+        <translation>Configurazione non più compatibile con il firmware!</translation>
+    </message>
+    <message>
+        <source>… und %1 weitere</source>
+        <translation>… e altre %1</translation>
+    </message>
+    <message>
+        <source>%1 ist keine gewöhnliche Datei; nichts geschrieben</source>
+        <translation>%1 non è un file normale; non è stato scritto nulla</translation>
+    </message>
+    <message>
+        <source>%1 ist keine gewöhnliche Datei; nichts gelesen</source>
+        <translation>%1 non è un file normale; non è stato letto nulla</translation>
+    </message>
+    <message>
+        <source>%1 ist größer als %2 Bytes; nichts gelesen</source>
+        <translation>%1 supera %2 byte; non è stato letto nulla</translation>
+    </message>
+    <message>
+        <source>Nicht im Verlauf festgehalten: %1</source>
+        <translation>Non registrato nella cronologia: %1</translation>
+    </message>
+    <message>
+        <source>Sample %1 hat %2 Bytes, ein Sample darf höchstens %3 Bytes haben</source>
+        <translation>Il campione %1 ha %2 byte; un campione può averne al massimo %3</translation>
+    </message>
+    <message>
+        <source>Die Samples belegen %1 Bytes, der Flash fasst %2</source>
+        <translation>I campioni occupano %1 byte; la flash ne contiene %2</translation>
+    </message>
+    <message>
+        <source>Die Fixnachrichten belegen %1 Bytes, der Flash fasst %2</source>
+        <translation>I messaggi fissi occupano %1 byte; la flash ne contiene %2</translation>
+    </message>
+    <message>
+        <source>%1 wurde nicht erstellt, der Varnex könnte das Abbild nicht adressieren:</source>
+        <translation>%1 non è stato creato: il Varnex non potrebbe indirizzare l&apos;immagine:</translation>
+    </message>
+    <message>
+        <source>Could not create %1!</source>
+        <translation>Impossibile creare %1!</translation>
+    </message>
+    <message>
+        <source>Das Erstellen der flash.bin wurde zuletzt abgelehnt; die vorhandene Datei ist älter und enthält nicht die Samples der aktuellen Liste:
+&apos;%1&apos;
+
+Trotzdem hochladen?</source>
+        <translation>L&apos;ultima creazione di flash.bin è stata rifiutata; il file presente è più vecchio e non contiene i campioni dell&apos;elenco attuale:
+&apos;%1&apos;
+
+Caricarlo comunque?</translation>
+    </message>
+    <message>
+        <source>Unexpected Error: File &apos;%1&apos; not found (%2)!</source>
+        <translation>Errore imprevisto: file &apos;%1&apos; non trovato (%2)!</translation>
+    </message>
+    <message>
+        <source>INI-File missing: <byte value="xd"/>
+%1 not found!</source>
+        <translation>File INI mancante: <byte value="xd"/>
+%1 non trovato!</translation>
+    </message>
+    <message>
+        <source>Sie kann nicht gelesen werden (%1).</source>
+        <translation>Non può essere letto (%1).</translation>
+    </message>
+    <message>
+        <source>Sie hat nur %1 Bytes; ein Abbild beginnt mit einem Kopf von %2 Bytes.</source>
+        <translation>Ha solo %1 byte; un&apos;immagine inizia con un&apos;intestazione di %2 byte.</translation>
+    </message>
+    <message>
+        <source>Sie hat %1 Bytes, ihr Sample-Verzeichnis beschreibt %2 Bytes.</source>
+        <translation>Ha %1 byte, ma il suo indice dei campioni ne descrive %2.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist kein Sprachspeicher-Abbild. %2<byte value="xd"/>
+Es wurde nichts an den Varnex gesendet.</source>
+        <translation>Il file &quot;%1&quot; non è un&apos;immagine della memoria vocale. %2<byte value="xd"/>
+Non è stato inviato nulla al Varnex.</translation>
+    </message>
+    <message>
+        <source>Firmware update</source>
+        <translation>Aggiornamento firmware</translation>
+    </message>
+    <message>
+        <source>%1 konnte nicht gespeichert werden:
+%2</source>
+        <translation>Impossibile salvare %1:
+%2</translation>
+    </message>
+    <message>
+        <source>öffne Com%1...</source>
+        <translation>apertura Com%1...</translation>
+    </message>
+    <message>
+        <source>%1   OK</source>
+        <translation>%1   OK</translation>
+    </message>
+    <message>
+        <source>%1   Error</source>
+        <translation>%1   Errore</translation>
+    </message>
+    <message>
+        <source>Sende ENQ ...</source>
+        <translation>Invio ENQ ...</translation>
+    </message>
+    <message>
+        <source>Sende END ...</source>
+        <translation>Invio END ...</translation>
+    </message>
+    <message>
+        <source>Sende &apos;l&apos; ...</source>
+        <translation>Invio &apos;l&apos; ...</translation>
+    </message>
+    <message>
+        <source>nicht verwendbar: %1</source>
+        <translation>non utilizzabile: %1</translation>
+    </message>
+    <message>
+        <source>schliesse Com%1...</source>
+        <translation>chiusura Com%1...</translation>
+    </message>
+    <message>
+        <source>Com%1: Gerät getrennt (Adapter abgezogen?)</source>
+        <translation>Com%1: dispositivo scollegato (adattatore staccato?)</translation>
+    </message>
+    <message>
+        <source>Das Protokoll konnte nicht gespeichert werden:
+%1</source>
+        <translation>Impossibile salvare il protocollo:
+%1</translation>
+    </message>
+    <message>
+        <source>Datei oder Ordner nicht vorhanden</source>
+        <translation>File o cartella inesistente</translation>
+    </message>
+    <message>
+        <source>kein Ordner</source>
+        <translation>Non è una cartella</translation>
+    </message>
+    <message>
+        <source>ist ein Ordner</source>
+        <translation>È una cartella</translation>
+    </message>
+    <message>
+        <source>ist schon vorhanden</source>
+        <translation>Il file esiste già</translation>
+    </message>
+    <message>
+        <source>kein Platz mehr auf dem Datenträger</source>
+        <translation>Spazio esaurito sul dispositivo</translation>
+    </message>
+    <message>
+        <source>Speicherplatz-Kontingent überschritten</source>
+        <translation>Quota del disco superata</translation>
+    </message>
+    <message>
+        <source>Dateisystem nur lesbar</source>
+        <translation>File system di sola lettura</translation>
+    </message>
+    <message>
+        <source>Dateiname zu lang</source>
+        <translation>Nome del file troppo lungo</translation>
+    </message>
+    <message>
+        <source>zu viele symbolische Verknüpfungen</source>
+        <translation>Troppi livelli di collegamenti simbolici</translation>
+    </message>
+    <message>
+        <source>zu viele offene Dateien</source>
+        <translation>Troppi file aperti</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung</source>
+        <translation>Tempo scaduto</translation>
+    </message>
+    <message>
+        <source>Ressource vorübergehend nicht verfügbar</source>
+        <translation>Risorsa temporaneamente non disponibile</translation>
+    </message>
+    <message>
+        <source>unterbrochen</source>
+        <translation>Interrotto</translation>
+    </message>
+    <message>
+        <source>nicht genug Speicher</source>
+        <translation>Memoria insufficiente</translation>
+    </message>
+    <message>
+        <source>ungültiges Argument</source>
+        <translation>Argomento non valido</translation>
+    </message>
+    <message>
+        <source>über Dateisystemgrenzen nicht möglich</source>
+        <translation>Non possibile tra file system diversi</translation>
+    </message>
+    <message>
+        <source>WARNING: sample %1 ist definiert in Kategorie Fixnachrichten, wird aber nicht verwendet!</source>
+        <translation>ATTENZIONE: il campione %1 è definito nella categoria messaggi fissi ma non viene usato!</translation>
+    </message>
+    <message>
+        <source>Info: %1 A-ALaw Samples verbrauchen %2 bytes von %3 (%4%)</source>
+        <translation>Info: %1 campioni A-law occupano %2 byte su %3 (%4%)</translation>
+    </message>
+    <message>
+        <source>Info: %1 Fixnachrichten (Laenge: %2) verbrauchen %3 bytes von %4 (%5%)</source>
+        <translation>Info: %1 messaggi fissi (lunghezza: %2) occupano %3 byte su %4 (%5%)</translation>
+    </message>
+    <message>
         <source>Anrufliste Eingang%1</source>
         <translation>Lista chiamate ingresso %1</translation>
     </message>
@@ -240,6 +668,130 @@ L&apos;apparecchio non può quindi essere comandato per telefono!</translation>
         <translation>Lista chiamate per l&apos;ingresso %1</translation>
     </message>
     <message>
+        <source>Ausgang 1 aus (oeffnet)</source>
+        <translation>Uscita 1 off (apre)</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 ein (schliesst)</source>
+        <translation>Uscita 1 on (chiude)</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 wechselt</source>
+        <translation>L&apos;uscita 1 commuta</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 1</source>
+        <translation>L&apos;uscita 1 dà l&apos;impulso 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 2</source>
+        <translation>L&apos;uscita 1 dà l&apos;impulso 2</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 3</source>
+        <translation>L&apos;uscita 1 dà l&apos;impulso 3</translation>
+    </message>
+    <message>
+        <source>Ausgang 1 schaltet Impuls 4</source>
+        <translation>L&apos;uscita 1 dà l&apos;impulso 4</translation>
+    </message>
+    <message>
+        <source>Status von Ausgang 1 wird abgefragt</source>
+        <translation>Viene interrogato lo stato dell&apos;uscita 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 aus (oeffnet)</source>
+        <translation>Uscita 2 off (apre)</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 ein (schliesst)</source>
+        <translation>Uscita 2 on (chiude)</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 wechselt</source>
+        <translation>L&apos;uscita 2 commuta</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 1</source>
+        <translation>L&apos;uscita 2 dà l&apos;impulso 1</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 2</source>
+        <translation>L&apos;uscita 2 dà l&apos;impulso 2</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 3</source>
+        <translation>L&apos;uscita 2 dà l&apos;impulso 3</translation>
+    </message>
+    <message>
+        <source>Ausgang 2 schaltet Impuls 4</source>
+        <translation>L&apos;uscita 2 dà l&apos;impulso 4</translation>
+    </message>
+    <message>
+        <source>Status von Ausgang 2 wird abgefragt</source>
+        <translation>Viene interrogato lo stato dell&apos;uscita 2</translation>
+    </message>
+    <message>
+        <source>Gerät wird komplett abgeschaltet</source>
+        <translation>L&apos;apparecchio viene disattivato completamente</translation>
+    </message>
+    <message>
+        <source>alle Alarmeingänge werden abgeschaltet</source>
+        <translation>Tutti gli ingressi di allarme vengono disattivati</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 1 wird abgeschaltet</source>
+        <translation>L&apos;ingresso di allarme 1 viene disattivato</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 2 wird abgeschaltet</source>
+        <translation>L&apos;ingresso di allarme 2 viene disattivato</translation>
+    </message>
+    <message>
+        <source>alle Alarmeingänge werden eingeschaltet</source>
+        <translation>Tutti gli ingressi di allarme vengono attivati</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 1 wird eingeschaltet</source>
+        <translation>L&apos;ingresso di allarme 1 viene attivato</translation>
+    </message>
+    <message>
+        <source>Alarmeingang 2 wird eingeschaltet</source>
+        <translation>L&apos;ingresso di allarme 2 viene attivato</translation>
+    </message>
+    <message>
+        <source>Status Alarm 1 wird abgefragt</source>
+        <translation>Viene interrogato lo stato dell&apos;allarme 1</translation>
+    </message>
+    <message>
+        <source>Status Alarm 2 wird abgefragt</source>
+        <translation>Viene interrogato lo stato dell&apos;allarme 2</translation>
+    </message>
+    <message>
+        <source>Alarmabschaltung bei Alarmierung</source>
+        <translation>Allarme disattivato durante la chiamata di allarme</translation>
+    </message>
+    <message>
+        <source>ausgehender Ruf angenommen</source>
+        <translation>chiamata in uscita accettata</translation>
+    </message>
+    <message>
+        <source>ausgehender Ruf nicht angenommen</source>
+        <translation>chiamata in uscita non accettata</translation>
+    </message>
+    <message>
+        <source>Alarmbenachrichtung Alarmeingang %1</source>
+        <translation>Notifica di allarme, ingresso di allarme %1</translation>
+    </message>
+    <message>
+        <source>eingehender Ruf angenommen</source>
+        <translation>chiamata in arrivo accettata</translation>
+    </message>
+    <message>
+        <source>administrativer Anruf</source>
+        <translation>Chiamata amministrativa</translation>
+    </message>
+    <message>
         <source>Die Logfunktion wird in späteren Firmware Versionen verfügbar sein.</source>
         <translation>La funzione di registro sarà disponibile nelle prossime versioni del firmware.</translation>
     </message>
@@ -250,80 +802,6 @@ L&apos;apparecchio non può quindi essere comandato per telefono!</translation>
     <message>
         <source>Logbuch Einträge wurden erfolgreich gelöscht!</source>
         <translation>Le voci di registro sono state eliminate.</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; kann nicht geschrieben werden:<byte value="xd"/>
-%2</source>
-        <translation>Impossibile scrivere &apos;%1&apos;:<byte value="xd"/>
-%2</translation>
-    </message>
-    <message>
-        <source>Datei &apos;%1&apos;: %2</source>
-        <translation>File &apos;%1&apos;: %2</translation>
-    </message>
-    <message>
-        <source>Datei &apos;%1&apos; nicht gefunden.</source>
-        <translation>File &apos;%1&apos; non trovato.</translation>
-    </message>
-    <message>
-        <source>Datei &apos;%1&apos; kann nicht gelesen werden:<byte value="xd"/>
-%2</source>
-        <translation>Impossibile leggere il file &apos;%1&apos;:<byte value="xd"/>
-%2</translation>
-    </message>
-    <message>
-        <source>Alarmeingang %1 wurde eingerichtet, Sie haben jedoch keine Teilnehmer eingetragen,<byte value="xd"/>
-die im Alarmfall benachrichtigt werden sollen!</source>
-        <translation>L&apos;ingresso di allarme %1 è configurato, ma non è stato inserito nessun numero<byte value="xd"/>
-da avvisare in caso di allarme!</translation>
-    </message>
-    <message>
-        <source>Alarmeingang %1 wurde eingerichtet, Sie haben jedoch keine Voice-Nachricht definiert,<byte value="xd"/>
-die im Alarmfall mitgeteilt werden soll!</source>
-        <translation>L&apos;ingresso di allarme %1 è configurato, ma non è stato definito nessun messaggio di allarme<byte value="xd"/>
-da comunicare in caso di allarme!</translation>
-    </message>
-    <message>
-        <source>MSN muss von der Hauptgeräte-MSN (%1) verschieden sein!</source>
-        <translation>L&apos;MSN deve essere diverso dal numero dell&apos;apparecchio (%1)!</translation>
-    </message>
-    <message>
-        <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden:<byte value="xd"/>
-%2</source>
-        <translation>Non è stato possibile scrivere il file &apos;%1&apos;:<byte value="xd"/>
-%2</translation>
-    </message>
-    <message>
-        <source>Der Report kann nicht geschrieben werden:<byte value="xd"/>
-%1</source>
-        <translation>Impossibile scrivere il report:<byte value="xd"/>
-%1</translation>
-    </message>
-    <message>
-        <source>Der simulierte Varnex konnte nicht gestartet werden.<byte value="xd"/>
-%1</source>
-        <translation>Non è stato possibile avviare il Varnex simulato.<byte value="xd"/>
-%1</translation>
-    </message>
-    <message>
-        <source>Ausgelesen</source>
-        <translation>Letta</translation>
-    </message>
-    <message>
-        <source>Geschrieben</source>
-        <translation>Scritta</translation>
-    </message>
-    <message>
-        <source>Sicherung vor Update (PC)</source>
-        <translation>Backup prima dell&apos;aggiornamento (PC)</translation>
-    </message>
-    <message>
-        <source>Sicherung vor Update (Varnex)</source>
-        <translation>Backup prima dell&apos;aggiornamento (Varnex)</translation>
-    </message>
-    <message>
-        <source>Prüfung fehlgeschlagen</source>
-        <translation>Verifica non riuscita</translation>
     </message>
     <message>
         <source>(leer)</source>
@@ -558,6 +1036,66 @@ da comunicare in caso di allarme!</translation>
         <translation>%1: azione</translation>
     </message>
     <message>
+        <source>Die Vorlage hat %1 Zeilen; gebraucht werden mindestens %2.</source>
+        <translation>Il modello ha %1 righe; ne servono almeno %2.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; kann nicht geschrieben werden:<byte value="xd"/>
+%2</source>
+        <translation>Impossibile scrivere &apos;%1&apos;:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Datei &apos;%1&apos;: %2</source>
+        <translation>File &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Datei &apos;%1&apos; nicht gefunden.</source>
+        <translation>File &apos;%1&apos; non trovato.</translation>
+    </message>
+    <message>
+        <source>Datei &apos;%1&apos; kann nicht gelesen werden:<byte value="xd"/>
+%2</source>
+        <translation>Impossibile leggere il file &apos;%1&apos;:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Der Update-Server &apos;%1&apos; (Einstellung %2) ist kein gültiger Rechnername.</source>
+        <translation>Il server di aggiornamento &apos;%1&apos; (impostazione %2) non è un nome host valido.</translation>
+    </message>
+    <message>
+        <source>Adresse des Update-Servers (Rechnername, ggf. mit Port, z. B. updates.example.org):</source>
+        <translation>Indirizzo del server di aggiornamento (nome host, eventualmente con porta, ad es. updates.example.org):</translation>
+    </message>
+    <message>
+        <source>Alarmeingang %1 wurde eingerichtet, Sie haben jedoch keine Teilnehmer eingetragen,<byte value="xd"/>
+die im Alarmfall benachrichtigt werden sollen!</source>
+        <translation>L&apos;ingresso di allarme %1 è configurato, ma non è stato inserito nessun numero<byte value="xd"/>
+da avvisare in caso di allarme!</translation>
+    </message>
+    <message>
+        <source>Alarmeingang %1 wurde eingerichtet, Sie haben jedoch keine Voice-Nachricht definiert,<byte value="xd"/>
+die im Alarmfall mitgeteilt werden soll!</source>
+        <translation>L&apos;ingresso di allarme %1 è configurato, ma non è stato definito nessun messaggio di allarme<byte value="xd"/>
+da comunicare in caso di allarme!</translation>
+    </message>
+    <message>
+        <source>MSN muss von der Hauptgeräte-MSN (%1) verschieden sein!</source>
+        <translation>L&apos;MSN deve essere diverso dal numero dell&apos;apparecchio (%1)!</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden:<byte value="xd"/>
+%2</source>
+        <translation>Non è stato possibile scrivere il file &apos;%1&apos;:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Der Report kann nicht geschrieben werden:<byte value="xd"/>
+%1</source>
+        <translation>Impossibile scrivere il report:<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
         <source>no private folder: %1</source>
         <translation>nessuna cartella privata: %1</translation>
     </message>
@@ -574,140 +1112,30 @@ da comunicare in caso di allarme!</translation>
         <translation>%1: porta inattesa %2</translation>
     </message>
     <message>
-        <source>Ausgang 1 aus (oeffnet)</source>
-        <translation>Uscita 1 off (apre)</translation>
+        <source>Der simulierte Varnex konnte nicht gestartet werden.<byte value="xd"/>
+%1</source>
+        <translation>Non è stato possibile avviare il Varnex simulato.<byte value="xd"/>
+%1</translation>
     </message>
     <message>
-        <source>Ausgang 1 ein (schliesst)</source>
-        <translation>Uscita 1 on (chiude)</translation>
+        <source>Ausgelesen</source>
+        <translation>Letta</translation>
     </message>
     <message>
-        <source>Ausgang 1 wechselt</source>
-        <translation>L&apos;uscita 1 commuta</translation>
+        <source>Geschrieben</source>
+        <translation>Scritta</translation>
     </message>
     <message>
-        <source>Ausgang 1 schaltet Impuls 1</source>
-        <translation>L&apos;uscita 1 dà l&apos;impulso 1</translation>
+        <source>Sicherung vor Update (PC)</source>
+        <translation>Backup prima dell&apos;aggiornamento (PC)</translation>
     </message>
     <message>
-        <source>Ausgang 1 schaltet Impuls 2</source>
-        <translation>L&apos;uscita 1 dà l&apos;impulso 2</translation>
+        <source>Sicherung vor Update (Varnex)</source>
+        <translation>Backup prima dell&apos;aggiornamento (Varnex)</translation>
     </message>
     <message>
-        <source>Ausgang 1 schaltet Impuls 3</source>
-        <translation>L&apos;uscita 1 dà l&apos;impulso 3</translation>
-    </message>
-    <message>
-        <source>Ausgang 1 schaltet Impuls 4</source>
-        <translation>L&apos;uscita 1 dà l&apos;impulso 4</translation>
-    </message>
-    <message>
-        <source>Status von Ausgang 1 wird abgefragt</source>
-        <translation>Viene interrogato lo stato dell&apos;uscita 1</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 aus (oeffnet)</source>
-        <translation>Uscita 2 off (apre)</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 ein (schliesst)</source>
-        <translation>Uscita 2 on (chiude)</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 wechselt</source>
-        <translation>L&apos;uscita 2 commuta</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 schaltet Impuls 1</source>
-        <translation>L&apos;uscita 2 dà l&apos;impulso 1</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 schaltet Impuls 2</source>
-        <translation>L&apos;uscita 2 dà l&apos;impulso 2</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 schaltet Impuls 3</source>
-        <translation>L&apos;uscita 2 dà l&apos;impulso 3</translation>
-    </message>
-    <message>
-        <source>Ausgang 2 schaltet Impuls 4</source>
-        <translation>L&apos;uscita 2 dà l&apos;impulso 4</translation>
-    </message>
-    <message>
-        <source>Status von Ausgang 2 wird abgefragt</source>
-        <translation>Viene interrogato lo stato dell&apos;uscita 2</translation>
-    </message>
-    <message>
-        <source>Gerät wird komplett abgeschaltet</source>
-        <translation>L&apos;apparecchio viene disattivato completamente</translation>
-    </message>
-    <message>
-        <source>alle Alarmeingänge werden abgeschaltet</source>
-        <translation>Tutti gli ingressi di allarme vengono disattivati</translation>
-    </message>
-    <message>
-        <source>Alarmeingang 1 wird abgeschaltet</source>
-        <translation>L&apos;ingresso di allarme 1 viene disattivato</translation>
-    </message>
-    <message>
-        <source>Alarmeingang 2 wird abgeschaltet</source>
-        <translation>L&apos;ingresso di allarme 2 viene disattivato</translation>
-    </message>
-    <message>
-        <source>alle Alarmeingänge werden eingeschaltet</source>
-        <translation>Tutti gli ingressi di allarme vengono attivati</translation>
-    </message>
-    <message>
-        <source>Alarmeingang 1 wird eingeschaltet</source>
-        <translation>L&apos;ingresso di allarme 1 viene attivato</translation>
-    </message>
-    <message>
-        <source>Alarmeingang 2 wird eingeschaltet</source>
-        <translation>L&apos;ingresso di allarme 2 viene attivato</translation>
-    </message>
-    <message>
-        <source>Status Alarm 1 wird abgefragt</source>
-        <translation>Viene interrogato lo stato dell&apos;allarme 1</translation>
-    </message>
-    <message>
-        <source>Status Alarm 2 wird abgefragt</source>
-        <translation>Viene interrogato lo stato dell&apos;allarme 2</translation>
-    </message>
-    <message>
-        <source>Alarmabschaltung bei Alarmierung</source>
-        <translation>Allarme disattivato durante la chiamata di allarme</translation>
-    </message>
-    <message>
-        <source>ausgehender Ruf angenommen</source>
-        <translation>chiamata in uscita accettata</translation>
-    </message>
-    <message>
-        <source>ausgehender Ruf nicht angenommen</source>
-        <translation>chiamata in uscita non accettata</translation>
-    </message>
-    <message>
-        <source>Alarmbenachrichtung Alarmeingang %1</source>
-        <translation>Notifica di allarme, ingresso di allarme %1</translation>
-    </message>
-    <message>
-        <source>eingehender Ruf angenommen</source>
-        <translation>chiamata in arrivo accettata</translation>
-    </message>
-    <message>
-        <source>administrativer Anruf</source>
-        <translation>Chiamata amministrativa</translation>
-    </message>
-    <message>
-        <source>Die Vorlage hat %1 Zeilen; gebraucht werden mindestens %2.</source>
-        <translation>Il modello ha %1 righe; ne servono almeno %2.</translation>
-    </message>
-    <message>
-        <source>Der Update-Server &apos;%1&apos; (Einstellung %2) ist kein gültiger Rechnername.</source>
-        <translation>Il server di aggiornamento &apos;%1&apos; (impostazione %2) non è un nome host valido.</translation>
-    </message>
-    <message>
-        <source>Adresse des Update-Servers (Rechnername, ggf. mit Port, z. B. updates.example.org):</source>
-        <translation>Indirizzo del server di aggiornamento (nome host, eventualmente con porta, ad es. updates.example.org):</translation>
+        <source>Prüfung fehlgeschlagen</source>
+        <translation>Verifica non riuscita</translation>
     </message>
 </context>
 <context>
@@ -1005,6 +1433,10 @@ da comunicare in caso di allarme!</translation>
     <message>
         <source>Status</source>
         <translation>Stato</translation>
+    </message>
+    <message>
+        <source>A-Law FileSize : %1 bytes</source>
+        <translation>Dimensione file A-Law: %1 byte</translation>
     </message>
 </context>
 <context>

@@ -20,8 +20,12 @@
 #include <QTranslator>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "Messages.h"
+#include "TextMark.h"
+#include "misc_functions.h"
 
 // The translations are compiled into a static library: their resources register by name.
 static void InitTranslationResources() {
@@ -165,6 +169,7 @@ Language StartLanguage() {
 void UseLanguage(Language language) {
   InitTranslationResources();
   State& state = Current();
+  KeepCompositions(true);
   if (!state.installed) {
     QCoreApplication::installTranslator(&state.texts);
     state.installed = true;
@@ -191,10 +196,37 @@ Language CurrentLanguage() {
   return Current().language;
 }
 
-QString Translated(const char* context, const QString& text) {
-  const QByteArray source = text.toUtf8();
-  const QString whole = QCoreApplication::translate(context, source.constData());
-  if (whole != text || !text.contains('\n')) return whole;
+namespace {
+
+// Deep enough for a composed reason inside a composed line inside a box.
+constexpr int MostCompositionDepth = 8;
+
+QString TranslatedAt(const char* context, const QString& text, int depth);
+
+// A text that has a translation, or that the core composed from a marked pattern (its
+// translation with the values translated in turn); else nullopt.
+std::optional<QString> TranslatedWhole(const char* context, const QString& text, int depth) {
+  const QString whole = QCoreApplication::translate(context, text.toUtf8().constData());
+  if (whole != text) return whole;
+  if (depth >= MostCompositionDepth) return std::nullopt;
+  const std::optional<Composition> composition = CompositionOf(text.toStdString());
+  if (!composition) {
+    // A system's reason (strerror) passed on by the core: the translation of its German name.
+    const std::string german = GermanReasonOfSystemText(text.toStdString());
+    const QString reason = QCoreApplication::translate(context, german.c_str());
+    if (german.empty() || reason == QString::fromStdString(german)) return std::nullopt;
+    return reason;
+  }
+  const QString pattern = QCoreApplication::translate(context, composition->pattern.c_str());
+  std::vector<std::string> values;
+  for (const std::string& value : composition->values)
+    values.push_back(TranslatedAt(context, QString::fromStdString(value), depth + 1).toStdString());
+  return QString::fromStdString(FillPattern(pattern.toStdString(), values));
+}
+
+QString TranslatedAt(const char* context, const QString& text, int depth) {
+  if (const std::optional<QString> whole = TranslatedWhole(context, text, depth)) return *whole;
+  if (!text.contains('\n')) return text;
   // Line by line, keeping the line ends as they are ("\r\n" or "\n").
   QStringList lines = text.split('\n');
   for (QString& line : lines) {
@@ -202,10 +234,16 @@ QString Translated(const char* context, const QString& text) {
     if (first < 0) continue;
     const qsizetype last = line.lastIndexOf(QRegularExpression("[^\r]"));
     const QString core = line.mid(first, last - first + 1);
-    line = line.left(first) + QCoreApplication::translate(context, core.toUtf8().constData()) +
+    line = line.left(first) + TranslatedWhole(context, core, depth).value_or(core) +
            line.mid(last + 1);
   }
   return lines.join('\n');
+}
+
+}  // namespace
+
+QString Translated(const char* context, const QString& text) {
+  return TranslatedAt(context, text, 0);
 }
 
 std::string HelpPageOf(const std::string& germanPage) {

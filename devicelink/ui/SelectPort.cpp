@@ -15,6 +15,7 @@
 #include <QStandardItemModel>
 
 #include "PortLists.h"
+#include "QtHost.h"
 
 namespace varnex {
 
@@ -136,7 +137,7 @@ bool SelectPort(TComPort& port, QWidget* parent) {
       reasons->setText(
           why.empty() ? QCoreApplication::translate(
                             "varnex::SelectPort", "Es wurde keine serielle Schnittstelle gefunden.")
-                      : QString::fromStdString(why));
+                      : Shown(why));
       reasons->setGeometry(ReasonsMargin, DialogHeight, ReasonsWidth, 0);
       reasons->setFixedHeight(reasons->heightForWidth(ReasonsWidth));
       reasons->show();

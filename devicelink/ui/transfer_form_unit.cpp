@@ -18,6 +18,7 @@
 #include "Host.h"
 #include "Protocol.h"
 #include "QtHost.h"
+#include "TextMark.h"
 
 namespace varnex {
 
@@ -574,7 +575,8 @@ void Ttransfer_form::RecordHistory(HistoryAction action, const TDeviceConfig& co
   if (history.Record(action, config, firmware, "COM" + std::to_string(link_.Port.PortNumber),
                      verified, &error))
     return;
-  const std::string text = "Nicht im Verlauf festgehalten: " + error;
+  const std::string text =
+      Compose(QT_TRANSLATE_NOOP("Host", "Nicht im Verlauf festgehalten: %1"), {error});
   lines_->Add(text);
   MessageBox(text, "Varnex - Warning", MsgIcon::Warning);
 }

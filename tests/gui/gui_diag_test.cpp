@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "Language.h"
 #include "PortMap.h"
 #include "PtyServer.h"
 #include "QtHost.h"
@@ -79,6 +80,19 @@ struct Rig {
     raw = std::make_unique<RawLine>();
     map.Put(number, "raw", raw->Path(), "test line");
     return *raw;
+  }
+
+  // COM5, the legacy node ttyS4, which the kernel names its console; a terminal stands in for
+  // it. Its node.
+  std::string AddConsole() {
+    const RawLine& line = AddLine(9);
+    std::filesystem::create_directories(dir.File("sys/class/tty/ttyS4"));
+    std::filesystem::create_directories(dir.File("dev"));
+    if (!WriteFileAtomic(dir.File("sys/class/tty/ttyS4/console"), "Y\n"))
+      failures << "console flag not written";
+    const std::string node = dir.File("dev/ttyS4");
+    std::filesystem::create_symlink(line.Path(), node);
+    return node;
   }
 
   template <typename T>
@@ -479,18 +493,53 @@ class GuiDiagTest : public QObject {
   // The manual open goes through the same refusal as every other open.
   void consoleIsNeverOpened() {
     Rig rig;
-    const RawLine& raw = rig.AddLine(9);  // only for a terminal to stand in for the console
-    std::filesystem::create_directories(rig.dir.File("sys/class/tty/ttyS4"));
-    std::filesystem::create_directories(rig.dir.File("dev"));
-    QVERIFY(WriteFileAtomic(rig.dir.File("sys/class/tty/ttyS4/console"), "Y\n"));
-    const std::string node = rig.dir.File("dev/ttyS4");
-    std::filesystem::create_symlink(raw.Path(), node);
+    const std::string node = rig.AddConsole();
     rig.Open("COM5");
     QCOMPARE(rig.LinesFrom(1), (QStringList{"öffne Com5...", Q("Com5 – " + node),
                                             "öffne Com5...   Error",
                                             Q(node + " ist die Systemkonsole und wird nicht "
                                                      "geöffnet.")}));
     QCOMPARE(rig.Enabled(), ClosedControls);
+    QCOMPARE(rig.failures, QStringList());
+  }
+
+  // The memo's lines put together around the port's number and node in the window's language;
+  // the saved protocol keeps the German lines.
+  void memoSpeaksTheChosenLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("lines");  // $ = the console's node
+    QTest::newRow("German") << int(Language::German)
+                            << QStringList{"öffne Com5...", "Com5 – $", "öffne Com5...   Error",
+                                           "$ ist die Systemkonsole und wird nicht geöffnet."};
+    QTest::newRow("English") << int(Language::English)
+                             << QStringList{"opening Com5...", "Com5 – $",
+                                            "opening Com5...   Error",
+                                            "$ is the system console and is not opened."};
+    QTest::newRow("Italian") << int(Language::Italian)
+                             << QStringList{"apertura Com5...", "Com5 – $",
+                                            "apertura Com5...   Errore",
+                                            "$ è la console di sistema e non viene aperta."};
+  }
+  void memoSpeaksTheChosenLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, lines);
+    UseLanguage(static_cast<Language>(language));
+    Rig rig;
+    const std::string node = rig.AddConsole();
+    rig.Open("COM5");
+    rig.Shot(QString("diag_refused_%1").arg(QTest::currentDataTag()));
+    const QStringList shown = rig.LinesFrom(1);
+    const std::string file = rig.dir.File("protokoll.txt");
+    rig.prompter.ExpectFileDialog(file);
+    rig.Click("Button2");
+    UseLanguage(Language::German);
+    for (QString& line : lines) line.replace("$", Q(node));
+    QCOMPARE(shown, lines);
+    std::string saved;
+    QVERIFY(ReadFileBytes(file, saved));
+    QVERIFY2(Q(saved).endsWith("öffne Com5...   Error\n" + Q(node) +
+                               " ist die Systemkonsole und wird nicht geöffnet.\n"),
+             saved.c_str());
     QCOMPARE(rig.failures, QStringList());
   }
 

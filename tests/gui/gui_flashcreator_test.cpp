@@ -25,6 +25,7 @@
 #include "../FlashCatalogue.h"
 #include "FixMessageExport.h"
 #include "Golden.h"
+#include "Language.h"
 #include "QtHost.h"
 #include "SoundPlayer.h"
 #include "TestPaths.h"
@@ -469,6 +470,41 @@ class GuiFlashCreatorTest : public QObject {
     if (answer >= 0) QCOMPARE(rig.prompter.History().at(1).icon, MsgIcon::Warning);
     QCOMPARE(device.Prepares(), answer == 0 ? 0 : 1);
     QVERIFY(rig.ActionsEnabled());
+    rig.Verify();
+  }
+
+  // The refused build's box in the window's language, with the image's path and the sample's
+  // number, file and sizes in their places; the core keeps the German.
+  void refusedBuildIsToldInTheChosenLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("shown");  // $i: the image, $a: the sample's A-law file
+    QTest::newRow("German")
+        << int(Language::German)
+        << "$i wurde nicht erstellt, der Varnex könnte das Abbild nicht adressieren:\n"
+           "- Sample 1 ($a) hat 70000 Bytes, ein Sample darf höchstens 65535 Bytes haben";
+    QTest::newRow("English") << int(Language::English)
+                             << "$i was not created; the Varnex could not address the image:\n"
+                                "- Sample 1 ($a) has 70000 bytes; a sample may have 65535 bytes "
+                                "at most";
+    QTest::newRow("Italian")
+        << int(Language::Italian)
+        << "$i non è stato creato: il Varnex non potrebbe indirizzare l'immagine:\n"
+           "- Il campione 1 ($a) ha 70000 byte; un campione può averne al massimo 65535";
+  }
+  void refusedBuildIsToldInTheChosenLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, shown);
+    UseLanguage(static_cast<Language>(language));
+    Rig rig(MainCatalogue());
+    rig.Start();
+    const std::string sample = rig.home.File("tmp/alaw/achtung.al");
+    QVERIFY(WriteFileAtomic(sample, std::string(70000, '\x55')));
+    rig.prompter.ExpectContaining("wurde nicht erstellt", "Varnex - Error");
+    rig.Find<QPushButton>("Button2")->click();
+    const QString told = Shown(rig.prompter.History().at(0).text);
+    UseLanguage(Language::German);
+    shown.replace("$i", rig.Folder("tmp/flash/flash.bin")).replace("$a", Q(sample));
+    QCOMPARE(told, shown);
     rig.Verify();
   }
 

@@ -1,23 +1,31 @@
 // The "Select ComPort" dialog and the search window.
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 #include <functional>
 
+#include "DeviceHistoryFolder.h"
+#include "Language.h"
 #include "PortMap.h"
+#include "QtHost.h"
 #include "SelectPort.h"
 #include "TestPaths.h"
+#include "WhenModal.h"
 #include "comport_seach_form_unit.h"
+#include "misc_functions.h"
 
 using namespace varnex;
+using varnex::test::WhenModal;
 
 namespace {
 
@@ -238,6 +246,76 @@ class GuiPortsTest : public QObject {
         dialog.grab().save(qEnvironmentVariable("VARNEX_SHOTS") + "/select_port_empty.png");
       dialog.reject();
     });
+  }
+
+  // The device link's reasons, put together around paths and numbers, in the windows' language:
+  // in a box (as Connect shows a port that cannot be opened), in the Select ComPort dialog's
+  // note and in a memo line (with the system's reason). What the core keeps stays as it was.
+  void reasonsSpeakTheChosenLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("ports");
+    QTest::addColumn<QString>("memo");
+    QTest::newRow("German")
+        << int(Language::German)
+        << "Could not connect to ComPort !\n\n/dev/ttyUSB7: Gerätedatei nicht vorhanden (Fehler "
+           "2). Das Gerät ist nicht vorhanden (Adapter nicht eingesteckt?)."
+        << "Nicht verwendbare Schnittstellen:\nCOM3 – /dev/ttyS2 ist keine serielle "
+           "Schnittstelle\nCOM4 – /dev/ttyS3: keine Gerätedatei"
+        << "Verlauf: /home/anna/.local/state/varnex/history/: Zugriff verweigert";
+    QTest::newRow("English")
+        << int(Language::English)
+        << "Could not connect to ComPort !\n\n/dev/ttyUSB7: No such device file (error 2). The "
+           "device is not present (adapter not plugged in?)."
+        << "Ports that cannot be used:\nCOM3 – /dev/ttyS2 is not a serial port\nCOM4 – "
+           "/dev/ttyS3: no device file"
+        << "History: /home/anna/.local/state/varnex/history/: Permission denied";
+    QTest::newRow("Italian")
+        << int(Language::Italian)
+        << "Impossibile collegarsi alla porta COM!\n\n/dev/ttyUSB7: File di dispositivo "
+           "inesistente (errore 2). Il dispositivo non è presente (adattatore non inserito?)."
+        << "Porte non utilizzabili:\nCOM3 – /dev/ttyS2 non è una porta seriale\nCOM4 – "
+           "/dev/ttyS3: nessun file di dispositivo"
+        << "Cronologia: /home/anna/.local/state/varnex/history/: Permesso negato";
+  }
+  void reasonsSpeakTheChosenLanguage() {
+    QFETCH(int, language);
+    UseLanguage(static_cast<Language>(language));
+    const std::string reason = DescribeOpenError("/dev/ttyUSB7", ENOENT);
+    QStringList failures;
+    QString label;
+    WhenModal<QMessageBox>(failures, [&](QMessageBox* box) {
+      label = box->findChild<QLabel*>("qt_msgbox_label")->text();
+      box->buttons().front()->click();
+    });
+    QtPrompter().Message("Could not connect to ComPort !\n\n" + reason, "Connect v24",
+                         MsgIcon::Error, MsgButtons::Ok);
+
+    TComPort port;
+    port.ScannedPorts = {{"COM3", "/dev/ttyS2", "", NotSerialPortText("/dev/ttyS2"), "/dev/ttyS2"},
+                         {"COM4", "/dev/ttyS3", "", "keine Gerätedatei", "/dev/ttyS3"}};
+    QString ports;
+    RunSelectPort(port, [&](QDialog& dialog) {
+      ports = dialog.findChild<QLabel*>("ReasonsLabel")->text();
+      if (!qEnvironmentVariableIsEmpty("VARNEX_SHOTS"))
+        dialog.grab().save(qEnvironmentVariable("VARNEX_SHOTS") + "/select_port_reasons_" +
+                           QTest::currentDataTag() + ".png");
+      dialog.reject();
+    });
+
+    QPlainTextEdit memo;
+    MemoLines lines(&memo);
+    lines.Add(
+        history_io::HistoryErrorText("/home/anna/.local/state/varnex/history/", ErrnoText(EACCES)));
+    UseLanguage(Language::German);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QTEST(label, "box");
+    QTEST(ports, "ports");
+    QTEST(memo.toPlainText(), "memo");
+    QCOMPARE(Q(reason), QString("/dev/ttyUSB7: Gerätedatei nicht vorhanden (Fehler 2). Das Gerät "
+                                "ist nicht vorhanden (Adapter nicht eingesteckt?)."));
+    QCOMPARE(Q(lines.Lines().front()),
+             Q("Verlauf: /home/anna/.local/state/varnex/history/: " + ErrnoText(EACCES)));
   }
 
   // A port whose node appears in the watched folder is offered while the dialog is open, and
