@@ -63,21 +63,4 @@ void SetShownTextRenderer(ShownTextRenderer shown) {
   renderer = shown;
 }
 
-std::string FillParts(std::string_view text, const std::vector<std::string>& parts) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool placeholder = text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' &&
-                             text[i + 1] <= '9' &&
-                             static_cast<size_t>(text[i + 1] - '1') < parts.size();
-    if (!placeholder) {
-      out += text[i];
-      continue;
-    }
-    out += parts[static_cast<size_t>(text[i + 1] - '1')];
-    ++i;
-  }
-  return out;
-}
-
 }  // namespace varnex

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "TextMark.h"
+
 namespace varnex {
 
 struct TShownText {
@@ -38,9 +40,5 @@ void SetShownTextRenderer(ShownTextRenderer renderer);
 void RememberComposed(const TShownText& text);
 // The composed text remembered for this German line, if any.
 std::optional<TShownText> RememberedComposed(const std::string& german);
-
-// `text` with each "%n" (n from 1 to 9) replaced by parts[n-1] in one pass, so that a part's own
-// "%n" stays as it is; a "%n" without its part stays too.
-std::string FillParts(std::string_view text, const std::vector<std::string>& parts);
 
 }  // namespace varnex

@@ -30,24 +30,25 @@ std::atomic<bool>& Keeping() {
 
 }  // namespace
 
-std::string FillPattern(const std::string& pattern, const std::vector<std::string>& values) {
-  std::string text;
-  text.reserve(pattern.size());
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-    if (pattern[i] == '%' && next >= '1' && next <= '9' &&
-        static_cast<size_t>(next - '1') < values.size()) {
-      text += values[static_cast<size_t>(next - '1')];
-      ++i;
-    } else {
-      text += pattern[i];
+std::string FillParts(std::string_view text, const std::vector<std::string>& parts) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool placeholder = text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' &&
+                             text[i + 1] <= '9' &&
+                             static_cast<size_t>(text[i + 1] - '1') < parts.size();
+    if (!placeholder) {
+      out += text[i];
+      continue;
     }
+    out += parts[static_cast<size_t>(text[i + 1] - '1')];
+    ++i;
   }
-  return text;
+  return out;
 }
 
 std::string Compose(const char* pattern, const std::vector<std::string>& values) {
-  std::string text = FillPattern(pattern, values);
+  std::string text = FillParts(pattern, values);
   if (!Keeping().load(std::memory_order_relaxed)) return text;
   // A text that is one of its own values would lead a window in a circle.
   for (const std::string& value : values)

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #define VX_TRANSLATE_NOOP(context, text) text
@@ -23,8 +24,9 @@ std::string Joined(const std::vector<std::string>& pieces);
 // The sentences with a blank between each two, each translated on its own.
 std::string Sentences(const std::vector<std::string>& sentences);
 
-// The pattern with the values in their places, in one pass; the translating side uses the same.
-std::string FillPattern(const std::string& pattern, const std::vector<std::string>& values);
+// `text` with each "%n" (n from 1 to 9) replaced by parts[n-1] in one pass, so that a part's own
+// "%n" stays as it is; a "%n" without its part stays too. The translating side uses the same.
+std::string FillParts(std::string_view text, const std::vector<std::string>& parts);
 
 struct Composition {
   std::string pattern;

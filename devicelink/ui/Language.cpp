@@ -221,7 +221,7 @@ std::optional<QString> TranslatedWhole(const char* context, const QString& text,
   std::vector<std::string> values;
   for (const std::string& value : composition->values)
     values.push_back(TranslatedAt(context, QString::fromStdString(value), depth + 1).toStdString());
-  return QString::fromStdString(FillPattern(pattern.toStdString(), values));
+  return QString::fromStdString(FillParts(pattern.toStdString(), values));
 }
 
 QString TranslatedAt(const char* context, const QString& text, int depth) {
