@@ -97,6 +97,8 @@ Run Write(const std::string& bin, const std::string& map, const std::string& por
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     setenv("VARNEX_HOME", home.c_str(), 1);
+    // A device history of the run's own: never the user's.
+    setenv("XDG_STATE_HOME", (home + "state").c_str(), 1);
     execl((bin + "varnexctl").c_str(), "varnexctl", "--portmap", map.c_str(), "--port",
           ports.c_str(), "write", file.c_str(), "--verify", "--force", "--log-dir", logs.c_str(),
           static_cast<char*>(nullptr));

@@ -39,7 +39,7 @@ bool SaveLinesToFile(const ILogLines& lines, const std::string& path) {
     }
     text += '\n';
   }
-  return WriteFileAtomic(path, text);
+  return WriteFileAtomic(path, text, nullptr, FilePrivacy::Usual, FileFlush::Cached);
 }
 
 }  // namespace varnex

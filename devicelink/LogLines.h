@@ -35,7 +35,8 @@ class LogLines : public ILogLines {
   Observer observer_;
 };
 
-// Saves the lines, one per line with "\n", replacing the file whole. False when it cannot.
+// Saves the lines, one per line with "\n", replacing the file whole (a log: without waiting for
+// the disk). False when it cannot.
 bool SaveLinesToFile(const ILogLines& lines, const std::string& path);
 
 }  // namespace varnex

@@ -15,12 +15,17 @@ namespace varnex {
 // hold a whole configuration and that the program makes on its own (backups, history, settings).
 enum class FilePrivacy { Usual, Private };
 
+// Whether a write waits until the disk holds it. Cached: for logs, which a power cut may lose
+// but nobody may ever read half written; waiting for the disk for each log slowed every transfer.
+enum class FileFlush { ToDisk, Cached };
+
 // Writes the file whole or not at all. A symbolic link is written through to its final target
 // (the link stays a link) and an existing target keeps its mode; a device node, FIFO, socket or
 // folder is refused (NotRegularFileText). A program killed meanwhile leaves the old file and no
 // temporary one (or one the next write of that file removes). On failure errorText says why.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes,
-                     std::string* errorText = nullptr, FilePrivacy privacy = FilePrivacy::Usual);
+                     std::string* errorText = nullptr, FilePrivacy privacy = FilePrivacy::Usual,
+                     FileFlush flush = FileFlush::ToDisk);
 
 // Whether WriteFileAtomic could write `path` now: the same kind check, and its folder takes a new
 // file. Touches no device and leaves nothing behind. errorText: the path and the reason.

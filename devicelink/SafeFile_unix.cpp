@@ -246,7 +246,8 @@ bool WritableTarget(const std::string& path, Target& target, std::string* errorT
 }  // namespace
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* errorText,
-                     FilePrivacy privacy) {
+                     FilePrivacy privacy, FileFlush flush) {
+  const bool toDisk = flush == FileFlush::ToDisk;
   auto fail = [&](int error) { return Failed(path, error, errorText); };
   Target target;
   if (!WritableTarget(path, target, errorText)) return false;
@@ -265,7 +266,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
   if (const int error = CreateTemp(folder.Get(), prefix, mode, fd, tempName)) return fail(error);
   TakeOver(fd.Get(), target, privacy);
   if (const int error = WriteAll(fd.Get(), bytes)) return failRemoving(error);
-  if (fsync(fd.Get()) != 0) return failRemoving(errno);
+  if (toDisk && fsync(fd.Get()) != 0) return failRemoving(errno);
   int error = Publish(fd.Get(), folder.Get(), target, tempName);
   if (error != 0 && tempName.empty() && error != EEXIST) {
     // The anonymous file could not be linked (no /proc): once more under a temporary name.
@@ -273,12 +274,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     if ((error = CreateTemp(folder.Get(), prefix, mode, fd, tempName)) != 0) return fail(error);
     if (tempName.empty()) return fail(EOPNOTSUPP);
     TakeOver(fd.Get(), target, privacy);
-    if ((error = WriteAll(fd.Get(), bytes)) != 0 || fsync(fd.Get()) != 0)
+    if ((error = WriteAll(fd.Get(), bytes)) != 0 || (toDisk && fsync(fd.Get()) != 0))
       return failRemoving(error ? error : errno);
     error = Publish(fd.Get(), folder.Get(), target, tempName);
   }
   if (error != 0) return failRemoving(error);
-  fsync(folder.Get());  // the new name survives a power cut too
+  if (toDisk) fsync(folder.Get());  // the new name survives a power cut too
   return true;
 }
 

@@ -46,7 +46,8 @@ DWORD ProbeCreate(const std::string& probe) {
 }  // namespace
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* errorText,
-                     FilePrivacy) {
+                     FilePrivacy, FileFlush flush) {
+  const bool toDisk = flush == FileFlush::ToDisk;
   // Files below the user's profile are the user's alone by the folder's inherited rights; the
   // privacy choice changes nothing there.
   auto fail = [&](DWORD error) {
@@ -73,10 +74,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     }
     done += n;
   }
-  if (error == ERROR_SUCCESS && !FlushFileBuffers(h)) error = GetLastError();
+  if (toDisk && error == ERROR_SUCCESS && !FlushFileBuffers(h)) error = GetLastError();
   if (!CloseHandle(h) && error == ERROR_SUCCESS) error = GetLastError();
-  if (error == ERROR_SUCCESS && !MoveFileExW(wtmp.c_str(), Widen(path).c_str(),
-                                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0);
+  if (error == ERROR_SUCCESS && !MoveFileExW(wtmp.c_str(), Widen(path).c_str(), moveFlags))
     error = GetLastError();
   if (error != ERROR_SUCCESS) {
     DeleteFileW(wtmp.c_str());
