@@ -381,6 +381,6 @@ TEXTS = {
     "varnex::TForm1": {
         "A-Law FileSize : %1 bytes": ("A-Law FileSize : %1 bytes",
                                       "Dimensione file A-Law: %1 byte"),
-        "unknown": ("unknown", "sconosciuta"),
+        "unknown": ("unknown", "ignota"),
     },
 }

@@ -1622,7 +1622,7 @@ File flash aggiornato correttamente (%1 byte/s)!</translation>
     </message>
     <message>
         <source>unknown</source>
-        <translation>sconosciuta</translation>
+        <translation>ignota</translation>
     </message>
 </context>
 <context>

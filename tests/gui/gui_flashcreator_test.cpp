@@ -514,7 +514,7 @@ class GuiFlashCreatorTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("German") << int(Language::German) << "unknown";
     QTest::newRow("English") << int(Language::English) << "unknown";
-    QTest::newRow("Italian") << int(Language::Italian) << "sconosciuta";
+    QTest::newRow("Italian") << int(Language::Italian) << "ignota";
   }
   void unknownPortSpeaksTheChosenLanguage() {
     QFETCH(int, language);
