@@ -75,7 +75,8 @@ std::string DevicePath(const std::string& portName, const PortMap& map,
 }
 
 std::string TickLine(const std::string& text) {
-  return std::to_string(GetTickCount()) + ": " + text;
+  // Joined, so that a window translates the text and keeps the count.
+  return Joined({std::to_string(GetTickCount()), ": ", text});
 }
 
 bool IsCandidatePort(const std::string& valueName, bool probeAll) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "TextMark.h"
 #include "misc_functions.h"
 
 namespace varnex {
@@ -48,11 +49,12 @@ std::string FlashImageRefusal(const std::string& path, const FlashImageCheck& ch
   if (!check.readError.empty()) return check.readError;
   const std::string why =
       check.fileBytes < FlashHeaderBytes
-          ? std::to_string(check.fileBytes) + " bytes, shorter than the " +
-                std::to_string(FlashHeaderBytes) + "-byte header"
-          : std::to_string(check.fileBytes) + " bytes, but its sample directory describes " +
-                std::to_string(check.describedBytes);
-  return path + " is no voice flash image (" + why + "); nothing was sent !";
+          ? Compose(VX_TRANSLATE_NOOP("Host", "%1 bytes, shorter than the %2-byte header"),
+                    {std::to_string(check.fileBytes), std::to_string(FlashHeaderBytes)})
+          : Compose(VX_TRANSLATE_NOOP("Host", "%1 bytes, but its sample directory describes %2"),
+                    {std::to_string(check.fileBytes), std::to_string(check.describedBytes)});
+  return Compose(VX_TRANSLATE_NOOP("Host", "%1 is no voice flash image (%2); nothing was sent !"),
+                 {path, why});
 }
 
 }  // namespace varnex

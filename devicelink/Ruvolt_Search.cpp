@@ -5,9 +5,24 @@
 namespace varnex {
 
 namespace {
-const char* const DeviceName = "Varnex";
 const char* const SearchLogName = "search_vnx.txt";
 }  // namespace
+
+std::string SearchTryingLine(const std::string& portName) {
+  return Compose(VX_TRANSLATE_NOOP("Host", "trying to Connect Varnex at %1"), {portName});
+}
+
+std::string SearchFoundLine(const std::string& portName) {
+  return Compose(VX_TRANSLATE_NOOP("Host", "Varnex found at %1"), {portName});
+}
+
+std::string SearchNotConnectedLine() {
+  return VX_TRANSLATE_NOOP("Host", "  not connected");
+}
+
+std::string SearchDisconnectingLine() {
+  return VX_TRANSLATE_NOOP("Host", "disconnecting Varnex ...");
+}
 
 bool TRuvolt::SearchDevice(const std::string& logFolder, ISearchWindow* window) {
   LogLines log;
@@ -19,14 +34,13 @@ bool TRuvolt::SearchDevice(const std::string& logFolder, ISearchWindow* window) 
   const std::vector<std::string> ports = Port.PortList;
   for (const auto& entry : ports) {
     if (window) window->ShowPort(entry);
-    log.Add(TickLine(std::string("trying to Connect ") + DeviceName + " at " + entry));
+    log.Add(TickLine(SearchTryingLine(entry)));
     Port.PortNumber = TComPort::PortNumberFromName(entry);
     const int result = Connect(false, false);
     // A busy device (NAK) has answered too: it is there.
     found = result == 0 || result == 1;
-    log.Add(TickLine(found ? std::string(DeviceName) + " found at " + entry
-                           : std::string("  not connected")));
-    log.Add(TickLine(std::string("disconnecting ") + DeviceName + " ..."));
+    log.Add(TickLine(found ? SearchFoundLine(entry) : SearchNotConnectedLine()));
+    log.Add(TickLine(SearchDisconnectingLine()));
     Disconnect();
     if (found) break;
   }

@@ -37,6 +37,12 @@ class ISearchWindow {
   virtual void CloseWindow() = 0;
 };
 
+// The search's step lines about one port, as the search log and zpt_diag's memo write them.
+std::string SearchTryingLine(const std::string& portName);
+std::string SearchFoundLine(const std::string& portName);
+std::string SearchNotConnectedLine();
+std::string SearchDisconnectingLine();
+
 class TRuvolt {
  public:
   TRuvolt();

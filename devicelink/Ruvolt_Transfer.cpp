@@ -20,8 +20,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* NotConnected = "Varnex not connected.";
-const char* SerialTimeout = "Timeout on serial interface !";
+const char* NotConnected = VX_TRANSLATE_NOOP("Host", "Varnex not connected.");
+const char* SerialTimeout = VX_TRANSLATE_NOOP("Host", "Timeout on serial interface !");
 
 size_t BlockCount(size_t bytes) {
   return (bytes + TransferBlockSize - 1) / TransferBlockSize;
@@ -65,6 +65,12 @@ size_t BuildBlock(uint8_t* message, std::initializer_list<uint8_t> head, const u
   const size_t length = head.size() + count;
   message[length] = TRuvolt::ComputeChecksum(message, length, length);
   return length + 1;
+}
+
+std::string WrongConfigSize(const std::string& path, uintmax_t size) {
+  return Compose(
+      VX_TRANSLATE_NOOP("Host", "%1 is %2 bytes long; a configuration file has exactly %3 bytes."),
+      {path, std::to_string(size), std::to_string(ConfigSize)});
 }
 
 }  // namespace
@@ -170,9 +176,9 @@ bool TRuvolt::ReadConfiguration(IProgress& progress, ILogLines& lines,
     // The record and the image checksum behind it must both have come: a shorter image would
     // leave part of the old record standing as if it were the device's.
     if (received < ConfigSize + 1) {
-      lines.Add("Configuration incomplete: the device sent " +
-                std::to_string(std::min(received, ConfigSize)) + " of " +
-                std::to_string(ConfigSize) + " bytes.");
+      lines.Add(Compose(
+          VX_TRANSLATE_NOOP("Host", "Configuration incomplete: the device sent %1 of %2 bytes."),
+          {std::to_string(std::min(received, ConfigSize)), std::to_string(ConfigSize)}));
       return false;
     }
     Config.Bytes = ImageBuffer;
@@ -228,7 +234,8 @@ bool TRuvolt::WriteConfiguration(IProgress& progress, ILogLines& lines,
       if (!answered) lines.Add(SerialTimeout);
       const uint8_t expected = k + 1 < ConfigWriteBlocks ? BlockStored : BlockComplete;
       if (!answered || reply[2] != expected) {
-        lines.Add("Error occured at Block " + std::to_string(k));
+        lines.Add(
+            Compose(VX_TRANSLATE_NOOP("Host", "Error occured at Block %1"), {std::to_string(k)}));
         if (!answered) NoteLineFault(lines);
         return false;
       }
@@ -247,36 +254,42 @@ bool TRuvolt::UpdateFirmware(const std::string& fileName, ILogLines& lines,
   auto run = [&]() -> bool {
     const FileContents file = ReadWholeFile(fileName);
     if (!file.opened) {
-      lines.Add(fileName + " could not opened (" + std::to_string(file.error) + ") ! ");
+      lines.Add(Compose(VX_TRANSLATE_NOOP("Host", "%1 could not opened (%2) ! "),
+                        {fileName, std::to_string(file.error)}));
       return false;
     }
     if (!file.ok) {
-      MessageBox("Unexpected Error: File '" + fileName + "' could not be opened (" +
-                     std::to_string(file.error) + ") !",
+      MessageBox(Compose(VX_TRANSLATE_NOOP(
+                             "Host", "Unexpected Error: File '%1' could not be opened (%2) !"),
+                         {fileName, std::to_string(file.error)}),
                  "Varnex - Error", MsgIcon::Error);
       return false;
     }
     if (file.bytes.size() < TransferBlockSize ||
         static_cast<uint8_t>(file.bytes[0]) != FirmwareFileMark) {
-      lines.Add(fileName + " is no firmware file (it must begin with 'G' and hold at least " +
-                std::to_string(TransferBlockSize) + " bytes) !");
+      lines.Add(Compose(
+          VX_TRANSLATE_NOOP(
+              "Host",
+              "%1 is no firmware file (it must begin with 'G' and hold at least %2 bytes) !"),
+          {fileName, std::to_string(TransferBlockSize)}));
       return false;
     }
     if (!QueryVersion(lines, lines)) return false;
-    lines.Add("Actual version : " + VersionText(Version));
-    lines.Add("Preparing device for firmware update ...");
+    lines.Add(Compose(VX_TRANSLATE_NOOP("Host", "Actual version : %1"), {VersionText(Version)}));
+    lines.Add(VX_TRANSLATE_NOOP("Host", "Preparing device for firmware update ..."));
 
     std::array<uint8_t, FrameBufferSize> request{};
     std::array<uint8_t, ReplyBufferSize> reply{};
     const auto prepared =
         Prepare(CmdFirmwarePrepare, ReplyFirmwarePrepare, FirmwarePrepareTimeoutMs, reply.data());
     if (prepared == PrepareResult::NoAnswer) {
-      lines.Add("Firmware write prepare failed ...");
+      lines.Add(VX_TRANSLATE_NOOP("Host", "Firmware write prepare failed ..."));
       NoteLineFault(lines);
       return false;
     }
     if (prepared == PrepareResult::Refused) {
-      lines.Add("Firmware write prepare refused (0x" + HexList(reply.data(), 3, " 0x") + ") !");
+      lines.Add(Compose(VX_TRANSLATE_NOOP("Host", "Firmware write prepare refused (0x%1) !"),
+                        {HexList(reply.data(), 3, " 0x")}));
       return false;
     }
 
@@ -284,7 +297,7 @@ bool TRuvolt::UpdateFirmware(const std::string& fileName, ILogLines& lines,
     const size_t blocks = BlockCount(file.bytes.size());
     const auto start = Clock::now();
     progress.SetRange(0, static_cast<int>(blocks));
-    lines.Add("Update in Progress ...");
+    lines.Add(VX_TRANSLATE_NOOP("Host", "Update in Progress ..."));
     for (size_t k = 0; k < blocks; ++k) {
       const size_t offset = k * TransferBlockSize;
       const size_t count = std::min(TransferBlockSize, file.bytes.size() - offset);
@@ -300,12 +313,12 @@ bool TRuvolt::UpdateFirmware(const std::string& fileName, ILogLines& lines,
       const uint8_t expected = k + 1 < blocks ? BlockStored : BlockComplete;
       const std::string replyText = HexList(reply.data(), FirmwareBlockReplyLength, " ");
       if (status != expected) {
-        lines.Add("Error writing Block " + std::to_string(k) + ") " + BlockStatusText(status) +
-                  ",  " + replyText);
-        lines.Add("Firmware Update canceled ...");
+        lines.Add(Compose(VX_TRANSLATE_NOOP("Host", "Error writing Block %1) %2,  %3"),
+                          {std::to_string(k), BlockStatusText(status), replyText}));
+        lines.Add(VX_TRANSLATE_NOOP("Host", "Firmware Update canceled ..."));
         return false;
       }
-      lines.Add("Block " + std::to_string(k) + ") " + replyText);
+      lines.Add(Compose(VX_TRANSLATE_NOOP("Host", "Block %1) %2"), {std::to_string(k), replyText}));
       progress.SetPosition(static_cast<int>(k));
       UiPump().ProcessMessages();
     }
@@ -317,11 +330,13 @@ bool TRuvolt::UpdateFirmware(const std::string& fileName, ILogLines& lines,
       return false;
     }
     if (!ReadVersionInfo(Version, lines)) {
-      lines.Add("Error while verifying firmware version!");
+      lines.Add(VX_TRANSLATE_NOOP("Host", "Error while verifying firmware version!"));
       return false;
     }
-    lines.Add("\r\nSuccessfully updated firmware to\r\nversion " + VersionText(Version) + " (" +
-              std::to_string(Speed(blocks, FirmwareSpeedBlockBytes, start)) + " bytes/s) !");
+    lines.Add(Compose(
+        VX_TRANSLATE_NOOP("Host",
+                          "\r\nSuccessfully updated firmware to\r\nversion %1 (%2 bytes/s) !"),
+        {VersionText(Version), std::to_string(Speed(blocks, FirmwareSpeedBlockBytes, start))}));
     return true;
   };
   const bool ok = run();
@@ -334,13 +349,14 @@ bool TRuvolt::WriteFlash(const std::string& fileName, ILogLines& lines,
   auto run = [&]() -> bool {
     std::error_code ec;
     if (!std::filesystem::exists(fileName, ec)) {
-      lines.Add(fileName + " not found !");
+      lines.Add(Compose(VX_TRANSLATE_NOOP("Host", "%1 not found !"), {fileName}));
       return false;
     }
     // Read before the prepare: an unreadable file must not leave the flash erased.
     const FileContents file = ReadWholeFile(fileName);
     if (!file.ok) {
-      lines.Add(fileName + " could not be read (" + ErrnoText(file.error) + ") !");
+      lines.Add(Compose(VX_TRANSLATE_NOOP("Host", "%1 could not be read (%2) !"),
+                        {fileName, ErrnoText(file.error)}));
       return false;
     }
     // The prepare erases the device's voice flash: only an image may follow it.
@@ -350,28 +366,35 @@ bool TRuvolt::WriteFlash(const std::string& fileName, ILogLines& lines,
     }
     LogLines versionDump;  // the upload's log leaves a failed version query's dump out
     if (!QueryVersion(lines, versionDump)) {
-      if (Port.IsOpen()) lines.Add("The device did not answer the version query.");
+      if (Port.IsOpen())
+        lines.Add(VX_TRANSLATE_NOOP("Host", "The device did not answer the version query."));
       NoteLineFault(lines);
       return false;
     }
-    lines.Add("Actual Firmware Version : " + VersionText(Version));
-    lines.Add("Preparing device for writing flash, please wait (max. 25s) ...");
+    lines.Add(
+        Compose(VX_TRANSLATE_NOOP("Host", "Actual Firmware Version : %1"), {VersionText(Version)}));
+    lines.Add(VX_TRANSLATE_NOOP("Host",
+                                "Preparing device for writing flash, please wait (max. 25s) ..."));
 
     std::array<uint8_t, FrameBufferSize> request{};
     std::array<uint8_t, ReplyBufferSize> reply{};
     const auto prepared =
         Prepare(CmdFlashPrepare, ReplyFlashPrepare, FlashPrepareTimeoutMs, reply.data());
     if (prepared == PrepareResult::NoAnswer) {
-      lines.Add("FlashWrite write prepare failed (no Answer to PrepareCommand...) !");
+      lines.Add(VX_TRANSLATE_NOOP(
+          "Host", "FlashWrite write prepare failed (no Answer to PrepareCommand...) !"));
       NoteLineFault(lines);
       return false;
     }
     const std::string prepareBytes = DecimalList(reply.data(), PrepareReplyLength);
     if (prepared == PrepareResult::Refused) {
-      lines.Add("FlashWrite write prepare failed (ErrorCode : " + prepareBytes + ") !");
+      lines.Add(
+          Compose(VX_TRANSLATE_NOOP("Host", "FlashWrite write prepare failed (ErrorCode : %1) !"),
+                  {prepareBytes}));
       return false;
     }
-    lines.Add("Prepare successfull (" + prepareBytes + "), writing block 1 ...");
+    lines.Add(Compose(VX_TRANSLATE_NOOP("Host", "Prepare successfull (%1), writing block 1 ..."),
+                      {prepareBytes}));
 
     const auto* data = reinterpret_cast<const uint8_t*>(file.bytes.data());
     const size_t blocks = BlockCount(file.bytes.size());
@@ -400,27 +423,33 @@ bool TRuvolt::WriteFlash(const std::string& fileName, ILogLines& lines,
       const std::string replyText = "0x" + HexList(reply.data(), FlashBlockReplyLength, " 0x");
       if (status != expected || wrongBlock || wrongCode) {
         lines.Add("");
-        lines.Add("Block " + block + " NOT written : " + replyText);
+        lines.Add(
+            Compose(VX_TRANSLATE_NOOP("Host", "Block %1 NOT written : %2"), {block, replyText}));
         if (wrongCode)
-          lines.Add("Error writing Block " + block + ") wrong answer '0x" + HexByte(reply[0]) +
-                    "'");
-        if (wrongBlock) lines.Add("Error writing Block " + block + ") block number mismatch");
+          lines.Add(
+              Compose(VX_TRANSLATE_NOOP("Host", "Error writing Block %1) wrong answer '0x%2'"),
+                      {block, HexByte(reply[0])}));
+        if (wrongBlock)
+          lines.Add(Compose(
+              VX_TRANSLATE_NOOP("Host", "Error writing Block %1) block number mismatch"), {block}));
         if (status != BlockStored)
-          lines.Add("Error writing Block " + block + ") " + BlockStatusText(status));
+          lines.Add(Compose(VX_TRANSLATE_NOOP("Host", "Error writing Block %1) %2"),
+                            {block, BlockStatusText(status)}));
         failed = true;
         break;
       }
       if (lines.Count() > FlashLogKeepLines) lines.Delete(0);
-      lines.Add("Block " + block + " written : " + replyText);
+      lines.Add(Compose(VX_TRANSLATE_NOOP("Host", "Block %1 written : %2"), {block, replyText}));
       progress.SetPosition(static_cast<int>(k));
       UiPump().ProcessMessages();
     }
     if (failed) {
-      lines.Add("Error writing Flash file !");
+      lines.Add(VX_TRANSLATE_NOOP("Host", "Error writing Flash file !"));
       return false;
     }
-    lines.Add("\r\nSuccessfully updated FlashFile (" +
-              std::to_string(Speed(blocks, FlashSpeedBlockBytes, start)) + " bytes/s) !");
+    lines.Add(
+        Compose(VX_TRANSLATE_NOOP("Host", "\r\nSuccessfully updated FlashFile (%1 bytes/s) !"),
+                {std::to_string(Speed(blocks, FlashSpeedBlockBytes, start))}));
     return true;
   };
   const bool ok = run();
@@ -440,20 +469,16 @@ bool TRuvolt::LoadConfig(const std::string& path, std::string* errorText) {
   };
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) return fail(path + ": no such file");
-  if (!std::filesystem::is_regular_file(status)) return fail(path + " is not a file");
+  if (!std::filesystem::exists(status))
+    return fail(Compose(VX_TRANSLATE_NOOP("Host", "%1: no such file"), {path}));
+  if (!std::filesystem::is_regular_file(status))
+    return fail(Compose(VX_TRANSLATE_NOOP("Host", "%1 is not a file"), {path}));
   const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size != ConfigSize)
-    return fail(path + " is " + std::to_string(size) +
-                " bytes long; a configuration file has exactly " + std::to_string(ConfigSize) +
-                " bytes.");
+  if (!ec && size != ConfigSize) return fail(WrongConfigSize(path, size));
   std::string bytes;
   std::string readError;
   if (!ReadFileBytes(path, bytes, &readError)) return fail(readError);
-  if (bytes.size() != ConfigSize)
-    return fail(path + " is " + std::to_string(bytes.size()) +
-                " bytes long; a configuration file has exactly " + std::to_string(ConfigSize) +
-                " bytes.");
+  if (bytes.size() != ConfigSize) return fail(WrongConfigSize(path, bytes.size()));
   std::copy(bytes.begin(), bytes.end(), Config.Bytes.begin());
   ConfigFileName = path;
   return true;

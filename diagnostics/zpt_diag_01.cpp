@@ -27,7 +27,6 @@ namespace varnex {
 
 namespace {
 
-const char* const DeviceName = "Varnex";
 // The byte that puts the device into its logging mode.
 constexpr uint8_t LoggingModeByte = 0x6C;
 // Big enough for the driver's whole receive queue, so that a tick never leaves bytes behind.
@@ -271,23 +270,26 @@ void TZptDiagMainForm::Button1Click() {
   bool found = false;
   const std::vector<std::string> ports = link_.Port.PortList;
   for (const auto& entry : ports) {
-    AddLine(TickLine(std::string("trying to Connect ") + DeviceName + " at " + entry));
+    AddLine(TickLine(SearchTryingLine(entry)));
     link_.Port.PortNumber = TComPort::PortNumberFromName(entry);
     if (link_.Connect(false, true) < 0) {
-      AddLine(TickLine("  not connected"));
+      AddLine(TickLine(SearchNotConnectedLine()));
     } else {
-      AddLine(std::to_string(GetTickCount()) + ":" + DeviceName + " found at " + entry);
+      AddLine(Joined({std::to_string(GetTickCount()), ":", SearchFoundLine(entry)}));
       found = true;
       SelectPort(link_.Port.PortNumber);
       ComboBox1Change();
     }
-    AddLine(TickLine(std::string("disconnecting ") + DeviceName + " ..."));
+    AddLine(TickLine(SearchDisconnectingLine()));
     link_.Disconnect();
     if (found) break;
   }
-  AddLine(found ? "\r\n" + std::string(DeviceName) + " connected at COM" +
-                      std::to_string(link_.Port.PortNumber) + "\r\n"
-                : "\r\nNo " + std::string(DeviceName) + " connected !\r\n");
+  // AddLine splits at the line ends: the composed line must be one of the pieces.
+  AddLine("\r\n" +
+          (found ? Compose(QT_TRANSLATE_NOOP("Host", "Varnex connected at COM%1"),
+                           {std::to_string(link_.Port.PortNumber)})
+                 : std::string(QT_TRANSLATE_NOOP("Host", "No Varnex connected !"))) +
+          "\r\n");
   for (const auto& line : link_.Port.UnusablePorts())
     AddLine(Compose(QT_TRANSLATE_NOOP("Host", "nicht verwendbar: %1"), {line}));
 }

@@ -193,7 +193,7 @@ void TForm1::BuildControls() {
   Label2->setObjectName("Label2");
   ComboBox1 = new QComboBox(panel);
   ComboBox1->setObjectName("ComboBox1");
-  ComboBox1->addItems({"unknown", "COM1", "COM2", "COM3", "COM4"});
+  ComboBox1->addItems({tr("unknown"), "COM1", "COM2", "COM3", "COM4"});
   ComboBox1->setMinimumWidth(89);
   Button5 = new QPushButton(tr("&Fix-Nachrichten einsehen / abspielen"), panel);
   Button5->setObjectName("Button5");

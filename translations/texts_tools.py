@@ -242,9 +242,145 @@ TEXTS = {
         "Firmware update": ("Firmware update", "Aggiornamento firmware"),
         "%1 konnte nicht gespeichert werden:\n%2": ("%1 could not be saved:\n%2",
                                                     "Impossibile salvare %1:\n%2"),
+        # The device link's English step lines (the transfer memos, the flash upload, the
+        # configuration file): English stays English; Italian translates them.
+        "Varnex not connected.": (
+            "Varnex not connected.",
+            "Varnex non collegato."),
+        "Timeout on serial interface !": (
+            "Timeout on serial interface !",
+            "Timeout sull'interfaccia seriale!"),
+        "Configuration incomplete: the device sent %1 of %2 bytes.": (
+            "Configuration incomplete: the device sent %1 of %2 bytes.",
+            "Configurazione incompleta: l'apparecchio ha inviato %1 byte su %2."),
+        "Error occured at Block %1": (
+            "Error occured at Block %1",
+            "Errore al blocco %1"),
+        "%1 could not opened (%2) ! ": (
+            "%1 could not opened (%2) ! ",
+            "Impossibile aprire %1 (%2)! "),
+        "Unexpected Error: File '%1' could not be opened (%2) !": (
+            "Unexpected Error: File '%1' could not be opened (%2) !",
+            "Errore imprevisto: impossibile aprire il file '%1' (%2)!"),
+        "%1 is no firmware file (it must begin with 'G' and hold at least %2 bytes) !": (
+            "%1 is no firmware file (it must begin with 'G' and hold at least %2 bytes) !",
+            "%1 non è un file firmware (deve iniziare con 'G' e contenere almeno %2 byte)!"),
+        "Actual version : %1": (
+            "Actual version : %1",
+            "Versione attuale: %1"),
+        "Preparing device for firmware update ...": (
+            "Preparing device for firmware update ...",
+            "Preparazione dell'apparecchio per l'aggiornamento firmware ..."),
+        "Firmware write prepare failed ...": (
+            "Firmware write prepare failed ...",
+            "Preparazione alla scrittura del firmware non riuscita ..."),
+        "Firmware write prepare refused (0x%1) !": (
+            "Firmware write prepare refused (0x%1) !",
+            "Preparazione alla scrittura del firmware rifiutata (0x%1)!"),
+        "Update in Progress ...": (
+            "Update in Progress ...",
+            "Aggiornamento in corso ..."),
+        "Error writing Block %1) %2,  %3": (
+            "Error writing Block %1) %2,  %3",
+            "Errore di scrittura blocco %1) %2,  %3"),
+        "Firmware Update canceled ...": (
+            "Firmware Update canceled ...",
+            "Aggiornamento firmware annullato ..."),
+        "Block %1) %2": (
+            "Block %1) %2",
+            "Blocco %1) %2"),
+        "Error while verifying firmware version!": (
+            "Error while verifying firmware version!",
+            "Errore durante la verifica della versione firmware!"),
+        "\r\nSuccessfully updated firmware to\r\nversion %1 (%2 bytes/s) !": (
+            "\r\nSuccessfully updated firmware to\r\nversion %1 (%2 bytes/s) !",
+            "\r\nFirmware aggiornato correttamente alla\r\nversione %1 (%2 byte/s)!"),
+        "%1 not found !": (
+            "%1 not found !",
+            "%1 non trovato!"),
+        "%1 could not be read (%2) !": (
+            "%1 could not be read (%2) !",
+            "Impossibile leggere %1 (%2)!"),
+        "%1 bytes, shorter than the %2-byte header": (
+            "%1 bytes, shorter than the %2-byte header",
+            "%1 byte, meno dell'intestazione di %2 byte"),
+        "%1 bytes, but its sample directory describes %2": (
+            "%1 bytes, but its sample directory describes %2",
+            "%1 byte, ma il suo indice dei campioni ne descrive %2"),
+        "%1 is no voice flash image (%2); nothing was sent !": (
+            "%1 is no voice flash image (%2); nothing was sent !",
+            "%1 non è un'immagine della memoria vocale (%2); non è stato inviato nulla!"),
+        "The device did not answer the version query.": (
+            "The device did not answer the version query.",
+            "L'apparecchio non ha risposto alla richiesta della versione."),
+        "Actual Firmware Version : %1": (
+            "Actual Firmware Version : %1",
+            "Versione firmware attuale: %1"),
+        "Preparing device for writing flash, please wait (max. 25s) ...": (
+            "Preparing device for writing flash, please wait (max. 25s) ...",
+            "Preparazione dell'apparecchio alla scrittura della flash, attendere (max. 25 s) ..."),
+        "FlashWrite write prepare failed (no Answer to PrepareCommand...) !": (
+            "FlashWrite write prepare failed (no Answer to PrepareCommand...) !",
+            "Preparazione alla scrittura della flash non riuscita (nessuna risposta al comando di preparazione...)!"),
+        "FlashWrite write prepare failed (ErrorCode : %1) !": (
+            "FlashWrite write prepare failed (ErrorCode : %1) !",
+            "Preparazione alla scrittura della flash non riuscita (codice di errore: %1)!"),
+        "Prepare successfull (%1), writing block 1 ...": (
+            "Prepare successfull (%1), writing block 1 ...",
+            "Preparazione riuscita (%1), scrittura del blocco 1 ..."),
+        "Block %1 NOT written : %2": (
+            "Block %1 NOT written : %2",
+            "Blocco %1 NON scritto: %2"),
+        "Error writing Block %1) wrong answer '0x%2'": (
+            "Error writing Block %1) wrong answer '0x%2'",
+            "Errore di scrittura blocco %1) risposta errata '0x%2'"),
+        "Error writing Block %1) block number mismatch": (
+            "Error writing Block %1) block number mismatch",
+            "Errore di scrittura blocco %1) numero di blocco non corrispondente"),
+        "Error writing Block %1) %2": (
+            "Error writing Block %1) %2",
+            "Errore di scrittura blocco %1) %2"),
+        "Block %1 written : %2": (
+            "Block %1 written : %2",
+            "Blocco %1 scritto: %2"),
+        "Error writing Flash file !": (
+            "Error writing Flash file !",
+            "Errore durante la scrittura del file flash!"),
+        "\r\nSuccessfully updated FlashFile (%1 bytes/s) !": (
+            "\r\nSuccessfully updated FlashFile (%1 bytes/s) !",
+            "\r\nFile flash aggiornato correttamente (%1 byte/s)!"),
+        "%1: no such file": (
+            "%1: no such file",
+            "%1: file inesistente"),
+        "%1 is not a file": (
+            "%1 is not a file",
+            "%1 non è un file"),
+        "%1 is %2 bytes long; a configuration file has exactly %3 bytes.": (
+            "%1 is %2 bytes long; a configuration file has exactly %3 bytes.",
+            "%1 è lungo %2 byte; un file di configurazione ha esattamente %3 byte."),
+        # The device search's lines (zpt_diag's memo, the search log).
+        "trying to Connect Varnex at %1": (
+            "trying to Connect Varnex at %1",
+            "tentativo di connessione al Varnex su %1"),
+        "Varnex found at %1": (
+            "Varnex found at %1",
+            "Varnex trovato su %1"),
+        "  not connected": (
+            "  not connected",
+            "  non collegato"),
+        "disconnecting Varnex ...": (
+            "disconnecting Varnex ...",
+            "disconnessione dal Varnex ..."),
+        "Varnex connected at COM%1": (
+            "Varnex connected at COM%1",
+            "Varnex collegato su COM%1"),
+        "No Varnex connected !": (
+            "No Varnex connected !",
+            "Nessun Varnex collegato!"),
     },
     "varnex::TForm1": {
         "A-Law FileSize : %1 bytes": ("A-Law FileSize : %1 bytes",
                                       "Dimensione file A-Law: %1 byte"),
+        "unknown": ("unknown", "ignota"),
     },
 }

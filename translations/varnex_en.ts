@@ -1137,6 +1137,188 @@ to be spoken on an alarm!</translation>
         <source>Prüfung fehlgeschlagen</source>
         <translation>Verification failed</translation>
     </message>
+    <message>
+        <source>%1 bytes, shorter than the %2-byte header</source>
+        <translation>%1 bytes, shorter than the %2-byte header</translation>
+    </message>
+    <message>
+        <source>%1 bytes, but its sample directory describes %2</source>
+        <translation>%1 bytes, but its sample directory describes %2</translation>
+    </message>
+    <message>
+        <source>%1 is no voice flash image (%2); nothing was sent !</source>
+        <translation>%1 is no voice flash image (%2); nothing was sent !</translation>
+    </message>
+    <message>
+        <source>trying to Connect Varnex at %1</source>
+        <translation>trying to Connect Varnex at %1</translation>
+    </message>
+    <message>
+        <source>Varnex found at %1</source>
+        <translation>Varnex found at %1</translation>
+    </message>
+    <message>
+        <source>  not connected</source>
+        <translation>  not connected</translation>
+    </message>
+    <message>
+        <source>disconnecting Varnex ...</source>
+        <translation>disconnecting Varnex ...</translation>
+    </message>
+    <message>
+        <source>Varnex not connected.</source>
+        <translation>Varnex not connected.</translation>
+    </message>
+    <message>
+        <source>Timeout on serial interface !</source>
+        <translation>Timeout on serial interface !</translation>
+    </message>
+    <message>
+        <source>%1 is %2 bytes long; a configuration file has exactly %3 bytes.</source>
+        <translation>%1 is %2 bytes long; a configuration file has exactly %3 bytes.</translation>
+    </message>
+    <message>
+        <source>Configuration incomplete: the device sent %1 of %2 bytes.</source>
+        <translation>Configuration incomplete: the device sent %1 of %2 bytes.</translation>
+    </message>
+    <message>
+        <source>Error occured at Block %1</source>
+        <translation>Error occured at Block %1</translation>
+    </message>
+    <message>
+        <source>%1 could not opened (%2) ! </source>
+        <translation>%1 could not opened (%2) ! </translation>
+    </message>
+    <message>
+        <source>Unexpected Error: File &apos;%1&apos; could not be opened (%2) !</source>
+        <translation>Unexpected Error: File &apos;%1&apos; could not be opened (%2) !</translation>
+    </message>
+    <message>
+        <source>%1 is no firmware file (it must begin with &apos;G&apos; and hold at least %2 bytes) !</source>
+        <translation>%1 is no firmware file (it must begin with &apos;G&apos; and hold at least %2 bytes) !</translation>
+    </message>
+    <message>
+        <source>Actual version : %1</source>
+        <translation>Actual version : %1</translation>
+    </message>
+    <message>
+        <source>Preparing device for firmware update ...</source>
+        <translation>Preparing device for firmware update ...</translation>
+    </message>
+    <message>
+        <source>Firmware write prepare failed ...</source>
+        <translation>Firmware write prepare failed ...</translation>
+    </message>
+    <message>
+        <source>Firmware write prepare refused (0x%1) !</source>
+        <translation>Firmware write prepare refused (0x%1) !</translation>
+    </message>
+    <message>
+        <source>Update in Progress ...</source>
+        <translation>Update in Progress ...</translation>
+    </message>
+    <message>
+        <source>Error writing Block %1) %2,  %3</source>
+        <translation>Error writing Block %1) %2,  %3</translation>
+    </message>
+    <message>
+        <source>Firmware Update canceled ...</source>
+        <translation>Firmware Update canceled ...</translation>
+    </message>
+    <message>
+        <source>Block %1) %2</source>
+        <translation>Block %1) %2</translation>
+    </message>
+    <message>
+        <source>Error while verifying firmware version!</source>
+        <translation>Error while verifying firmware version!</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+Successfully updated firmware to<byte value="xd"/>
+version %1 (%2 bytes/s) !</source>
+        <translation><byte value="xd"/>
+Successfully updated firmware to<byte value="xd"/>
+version %1 (%2 bytes/s) !</translation>
+    </message>
+    <message>
+        <source>%1 not found !</source>
+        <translation>%1 not found !</translation>
+    </message>
+    <message>
+        <source>%1 could not be read (%2) !</source>
+        <translation>%1 could not be read (%2) !</translation>
+    </message>
+    <message>
+        <source>The device did not answer the version query.</source>
+        <translation>The device did not answer the version query.</translation>
+    </message>
+    <message>
+        <source>Actual Firmware Version : %1</source>
+        <translation>Actual Firmware Version : %1</translation>
+    </message>
+    <message>
+        <source>Preparing device for writing flash, please wait (max. 25s) ...</source>
+        <translation>Preparing device for writing flash, please wait (max. 25s) ...</translation>
+    </message>
+    <message>
+        <source>FlashWrite write prepare failed (no Answer to PrepareCommand...) !</source>
+        <translation>FlashWrite write prepare failed (no Answer to PrepareCommand...) !</translation>
+    </message>
+    <message>
+        <source>FlashWrite write prepare failed (ErrorCode : %1) !</source>
+        <translation>FlashWrite write prepare failed (ErrorCode : %1) !</translation>
+    </message>
+    <message>
+        <source>Prepare successfull (%1), writing block 1 ...</source>
+        <translation>Prepare successfull (%1), writing block 1 ...</translation>
+    </message>
+    <message>
+        <source>Block %1 NOT written : %2</source>
+        <translation>Block %1 NOT written : %2</translation>
+    </message>
+    <message>
+        <source>Error writing Block %1) wrong answer &apos;0x%2&apos;</source>
+        <translation>Error writing Block %1) wrong answer &apos;0x%2&apos;</translation>
+    </message>
+    <message>
+        <source>Error writing Block %1) block number mismatch</source>
+        <translation>Error writing Block %1) block number mismatch</translation>
+    </message>
+    <message>
+        <source>Error writing Block %1) %2</source>
+        <translation>Error writing Block %1) %2</translation>
+    </message>
+    <message>
+        <source>Block %1 written : %2</source>
+        <translation>Block %1 written : %2</translation>
+    </message>
+    <message>
+        <source>Error writing Flash file !</source>
+        <translation>Error writing Flash file !</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+Successfully updated FlashFile (%1 bytes/s) !</source>
+        <translation><byte value="xd"/>
+Successfully updated FlashFile (%1 bytes/s) !</translation>
+    </message>
+    <message>
+        <source>%1: no such file</source>
+        <translation>%1: no such file</translation>
+    </message>
+    <message>
+        <source>%1 is not a file</source>
+        <translation>%1 is not a file</translation>
+    </message>
+    <message>
+        <source>Varnex connected at COM%1</source>
+        <translation>Varnex connected at COM%1</translation>
+    </message>
+    <message>
+        <source>No Varnex connected !</source>
+        <translation>No Varnex connected !</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Cp1252Validator</name>
@@ -1437,6 +1619,10 @@ to be spoken on an alarm!</translation>
     <message>
         <source>A-Law FileSize : %1 bytes</source>
         <translation>A-Law FileSize : %1 bytes</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
     </message>
 </context>
 <context>

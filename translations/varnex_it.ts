@@ -1137,6 +1137,188 @@ da comunicare in caso di allarme!</translation>
         <source>Prüfung fehlgeschlagen</source>
         <translation>Verifica non riuscita</translation>
     </message>
+    <message>
+        <source>%1 bytes, shorter than the %2-byte header</source>
+        <translation>%1 byte, meno dell&apos;intestazione di %2 byte</translation>
+    </message>
+    <message>
+        <source>%1 bytes, but its sample directory describes %2</source>
+        <translation>%1 byte, ma il suo indice dei campioni ne descrive %2</translation>
+    </message>
+    <message>
+        <source>%1 is no voice flash image (%2); nothing was sent !</source>
+        <translation>%1 non è un&apos;immagine della memoria vocale (%2); non è stato inviato nulla!</translation>
+    </message>
+    <message>
+        <source>trying to Connect Varnex at %1</source>
+        <translation>tentativo di connessione al Varnex su %1</translation>
+    </message>
+    <message>
+        <source>Varnex found at %1</source>
+        <translation>Varnex trovato su %1</translation>
+    </message>
+    <message>
+        <source>  not connected</source>
+        <translation>  non collegato</translation>
+    </message>
+    <message>
+        <source>disconnecting Varnex ...</source>
+        <translation>disconnessione dal Varnex ...</translation>
+    </message>
+    <message>
+        <source>Varnex not connected.</source>
+        <translation>Varnex non collegato.</translation>
+    </message>
+    <message>
+        <source>Timeout on serial interface !</source>
+        <translation>Timeout sull&apos;interfaccia seriale!</translation>
+    </message>
+    <message>
+        <source>%1 is %2 bytes long; a configuration file has exactly %3 bytes.</source>
+        <translation>%1 è lungo %2 byte; un file di configurazione ha esattamente %3 byte.</translation>
+    </message>
+    <message>
+        <source>Configuration incomplete: the device sent %1 of %2 bytes.</source>
+        <translation>Configurazione incompleta: l&apos;apparecchio ha inviato %1 byte su %2.</translation>
+    </message>
+    <message>
+        <source>Error occured at Block %1</source>
+        <translation>Errore al blocco %1</translation>
+    </message>
+    <message>
+        <source>%1 could not opened (%2) ! </source>
+        <translation>Impossibile aprire %1 (%2)! </translation>
+    </message>
+    <message>
+        <source>Unexpected Error: File &apos;%1&apos; could not be opened (%2) !</source>
+        <translation>Errore imprevisto: impossibile aprire il file &apos;%1&apos; (%2)!</translation>
+    </message>
+    <message>
+        <source>%1 is no firmware file (it must begin with &apos;G&apos; and hold at least %2 bytes) !</source>
+        <translation>%1 non è un file firmware (deve iniziare con &apos;G&apos; e contenere almeno %2 byte)!</translation>
+    </message>
+    <message>
+        <source>Actual version : %1</source>
+        <translation>Versione attuale: %1</translation>
+    </message>
+    <message>
+        <source>Preparing device for firmware update ...</source>
+        <translation>Preparazione dell&apos;apparecchio per l&apos;aggiornamento firmware ...</translation>
+    </message>
+    <message>
+        <source>Firmware write prepare failed ...</source>
+        <translation>Preparazione alla scrittura del firmware non riuscita ...</translation>
+    </message>
+    <message>
+        <source>Firmware write prepare refused (0x%1) !</source>
+        <translation>Preparazione alla scrittura del firmware rifiutata (0x%1)!</translation>
+    </message>
+    <message>
+        <source>Update in Progress ...</source>
+        <translation>Aggiornamento in corso ...</translation>
+    </message>
+    <message>
+        <source>Error writing Block %1) %2,  %3</source>
+        <translation>Errore di scrittura blocco %1) %2,  %3</translation>
+    </message>
+    <message>
+        <source>Firmware Update canceled ...</source>
+        <translation>Aggiornamento firmware annullato ...</translation>
+    </message>
+    <message>
+        <source>Block %1) %2</source>
+        <translation>Blocco %1) %2</translation>
+    </message>
+    <message>
+        <source>Error while verifying firmware version!</source>
+        <translation>Errore durante la verifica della versione firmware!</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+Successfully updated firmware to<byte value="xd"/>
+version %1 (%2 bytes/s) !</source>
+        <translation><byte value="xd"/>
+Firmware aggiornato correttamente alla<byte value="xd"/>
+versione %1 (%2 byte/s)!</translation>
+    </message>
+    <message>
+        <source>%1 not found !</source>
+        <translation>%1 non trovato!</translation>
+    </message>
+    <message>
+        <source>%1 could not be read (%2) !</source>
+        <translation>Impossibile leggere %1 (%2)!</translation>
+    </message>
+    <message>
+        <source>The device did not answer the version query.</source>
+        <translation>L&apos;apparecchio non ha risposto alla richiesta della versione.</translation>
+    </message>
+    <message>
+        <source>Actual Firmware Version : %1</source>
+        <translation>Versione firmware attuale: %1</translation>
+    </message>
+    <message>
+        <source>Preparing device for writing flash, please wait (max. 25s) ...</source>
+        <translation>Preparazione dell&apos;apparecchio alla scrittura della flash, attendere (max. 25 s) ...</translation>
+    </message>
+    <message>
+        <source>FlashWrite write prepare failed (no Answer to PrepareCommand...) !</source>
+        <translation>Preparazione alla scrittura della flash non riuscita (nessuna risposta al comando di preparazione...)!</translation>
+    </message>
+    <message>
+        <source>FlashWrite write prepare failed (ErrorCode : %1) !</source>
+        <translation>Preparazione alla scrittura della flash non riuscita (codice di errore: %1)!</translation>
+    </message>
+    <message>
+        <source>Prepare successfull (%1), writing block 1 ...</source>
+        <translation>Preparazione riuscita (%1), scrittura del blocco 1 ...</translation>
+    </message>
+    <message>
+        <source>Block %1 NOT written : %2</source>
+        <translation>Blocco %1 NON scritto: %2</translation>
+    </message>
+    <message>
+        <source>Error writing Block %1) wrong answer &apos;0x%2&apos;</source>
+        <translation>Errore di scrittura blocco %1) risposta errata &apos;0x%2&apos;</translation>
+    </message>
+    <message>
+        <source>Error writing Block %1) block number mismatch</source>
+        <translation>Errore di scrittura blocco %1) numero di blocco non corrispondente</translation>
+    </message>
+    <message>
+        <source>Error writing Block %1) %2</source>
+        <translation>Errore di scrittura blocco %1) %2</translation>
+    </message>
+    <message>
+        <source>Block %1 written : %2</source>
+        <translation>Blocco %1 scritto: %2</translation>
+    </message>
+    <message>
+        <source>Error writing Flash file !</source>
+        <translation>Errore durante la scrittura del file flash!</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+Successfully updated FlashFile (%1 bytes/s) !</source>
+        <translation><byte value="xd"/>
+File flash aggiornato correttamente (%1 byte/s)!</translation>
+    </message>
+    <message>
+        <source>%1: no such file</source>
+        <translation>%1: file inesistente</translation>
+    </message>
+    <message>
+        <source>%1 is not a file</source>
+        <translation>%1 non è un file</translation>
+    </message>
+    <message>
+        <source>Varnex connected at COM%1</source>
+        <translation>Varnex collegato su COM%1</translation>
+    </message>
+    <message>
+        <source>No Varnex connected !</source>
+        <translation>Nessun Varnex collegato!</translation>
+    </message>
 </context>
 <context>
     <name>varnex::Cp1252Validator</name>
@@ -1437,6 +1619,10 @@ da comunicare in caso di allarme!</translation>
     <message>
         <source>A-Law FileSize : %1 bytes</source>
         <translation>Dimensione file A-Law: %1 byte</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>ignota</translation>
     </message>
 </context>
 <context>

@@ -543,6 +543,53 @@ class GuiDiagTest : public QObject {
     QCOMPARE(rig.failures, QStringList());
   }
 
+  // The search's English lines read in the window's language (the German window shows them as
+  // they are), after the same tick counts; the saved protocol keeps them as they are.
+  void searchSpeaksTheChosenLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList english{" trying to Connect Varnex at COM2", "Varnex found at COM2",
+                              " disconnecting Varnex ...",         "",
+                              "Varnex connected at COM2",          ""};
+    QTest::newRow("German") << int(Language::German) << english;
+    QTest::newRow("English") << int(Language::English) << english;
+    QTest::newRow("Italian") << int(Language::Italian)
+                             << QStringList{" tentativo di connessione al Varnex su COM2",
+                                            "Varnex trovato su COM2",
+                                            " disconnessione dal Varnex ...",
+                                            "",
+                                            "Varnex collegato su COM2",
+                                            ""};
+  }
+  void searchSpeaksTheChosenLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, lines);
+    UseLanguage(static_cast<Language>(language));
+    Rig rig;
+    rig.AddSim(2);
+    rig.Click("Button1");
+    rig.Shot(QString("diag_search_%1").arg(QTest::currentDataTag()));
+    const QStringList shown = rig.Lines();
+    const std::string file = rig.dir.File("protokoll.txt");
+    rig.prompter.ExpectFileDialog(file);
+    rig.Click("Button2");
+    UseLanguage(Language::German);
+    const qsizetype search = shown.indexOf(QRegularExpression("^\\d+: .*COM2$"));
+    QVERIFY2(search > 0, qPrintable(shown.join('\n')));
+    QStringList tail;
+    for (const QString& line : shown.mid(search)) tail << AfterTicks(line);
+    QCOMPARE(tail, lines);
+    std::string saved;
+    QVERIFY(ReadFileBytes(file, saved));
+    QVERIFY2(QRegularExpression("\n\\d+: trying to Connect Varnex at COM2\n\\d+:Varnex found at "
+                                "COM2\n\\d+: disconnecting Varnex \\.\\.\\.\n\nVarnex "
+                                "connected at COM2\n\n$")
+                 .match(Q(saved))
+                 .hasMatch(),
+             saved.c_str());
+    QCOMPARE(rig.failures, QStringList());
+  }
+
   // Someone takes the port while the query has it: the manual session says it lost it.
   void reopenAfterTheVersionQueryFails() {
     // The stand-in program opens the terminal while the query holds it exclusively: only root may.

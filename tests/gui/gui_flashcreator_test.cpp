@@ -508,6 +508,28 @@ class GuiFlashCreatorTest : public QObject {
     rig.Verify();
   }
 
+  // The port box's first entry in the window's language, and again in German after a switch.
+  void unknownPortSpeaksTheChosenLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("German") << int(Language::German) << "unknown";
+    QTest::newRow("English") << int(Language::English) << "unknown";
+    QTest::newRow("Italian") << int(Language::Italian) << "ignota";
+  }
+  void unknownPortSpeaksTheChosenLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, shown);
+    UseLanguage(static_cast<Language>(language));
+    Rig rig(MainCatalogue());
+    rig.Start();
+    auto* ports = rig.Find<QComboBox>("ComboBox1");
+    const QString first = ports->itemText(0);
+    UseLanguage(Language::German);
+    QCOMPARE(first, shown);
+    QCOMPARE(ports->itemText(0), QString("unknown"));
+    rig.Verify();
+  }
+
   void unknownPortAsksAndCancelTriesCom1() {
     Rig rig(MainCatalogue());
     rig.Start();

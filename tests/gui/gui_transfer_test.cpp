@@ -12,6 +12,7 @@
 
 #include "ConfigCompare.h"
 #include "DeviceHistory.h"
+#include "Language.h"
 #include "Messages.h"
 #include "QtHost.h"
 #include "TestPaths.h"
@@ -625,6 +626,46 @@ class GuiTransferTest : public QObject {
     QVERIFY(rig.CommandAfter(0x05, 0x71));
     QVERIFY(rig.Stored() == DeviceRecord);
     QVERIFY(rig.link.Config == ProgramRecord);
+    rig.Verify();
+  }
+
+  // The firmware step's English lines read in the window's language (the German window shows
+  // them as they are), the block numbers and reply bytes in place; its log keeps them as they are.
+  void firmwareLinesSpeakTheChosenLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("canceled");
+    const QStringList english{"Update in Progress ...", "Block 0) F1 00 00 0F"};
+    QTest::newRow("German") << int(Language::German) << english << "Firmware Update canceled ...";
+    QTest::newRow("English") << int(Language::English) << english << "Firmware Update canceled ...";
+    QTest::newRow("Italian") << int(Language::Italian)
+                             << QStringList{"Aggiornamento in corso ...", "Blocco 0) F1 00 00 0F"}
+                             << "Aggiornamento firmware annullato ...";
+  }
+  void firmwareLinesSpeakTheChosenLanguage() {
+    QFETCH(int, language);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, canceled);
+    UseLanguage(static_cast<Language>(language));
+    sim::SimOptions options = UpdateTo(3, 1);
+    options.fault.on = sim::SimTransfer::Firmware;
+    options.fault.block = 2;
+    options.fault.status = 3;
+    Rig rig(options);
+    rig.WriteFirmware(6);
+    QVERIFY(rig.Run(Ttransfer_form::ModeUpdate));
+    SaveShot(rig.form, QString("transfer_firmware_%1").arg(QTest::currentDataTag()));
+    const QStringList memo = rig.Memo().split('\n');
+    UseLanguage(Language::German);
+    const qsizetype start = memo.indexOf(lines.front());
+    QVERIFY2(start > 0, qPrintable(memo.join('\n')));
+    QCOMPARE(memo.mid(start, lines.size()), lines);
+    QVERIFY2(memo.contains(canceled), qPrintable(memo.join('\n')));
+    const QStringList log = rig.LogLines("firmware.txt");
+    const qsizetype logStart = log.indexOf("Update in Progress ...");
+    QVERIFY2(logStart > 0, qPrintable(log.join('\n')));
+    QCOMPARE(log.mid(logStart, 2), (QStringList{"Update in Progress ...", "Block 0) F1 00 00 0F"}));
+    QVERIFY(log.contains("Firmware Update canceled ..."));
     rig.Verify();
   }
 
