@@ -93,14 +93,14 @@ bool RunsOnPortList(const std::string& command);
 int RunOnManyPorts(CliContext& ctx, const std::string& command,
                    const std::vector<std::string>& args);
 
-// In a child of RunPortJobs: sends a status line ("write  58 %") to the parent and returns true;
-// false when this process is no such child or its parent draws no live lines.
-bool SendPortStatus(const std::string& line);
+// Whether this process is a child of RunPortJobs whose parent draws live lines.
+bool HasPortParent();
+// There: sends a status line ("write  58 %") to the parent; elsewhere nothing.
+void SendPortStatus(const std::string& line);
 // What a child of PortRunner runs with its job's arguments: the program's own main work. With one
 // set, children are forked only, not loaded and linked from the program file again for each box.
 using PortChildEntry = int (*)(const std::vector<std::string>& args);
 void SetPortChildEntry(PortChildEntry entry);
-bool HasPortParent();
 // In a child: the node the parent has found held by no other program (StartAll), else empty.
 std::string HoldersCheckedByParent();
 

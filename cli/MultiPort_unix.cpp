@@ -341,14 +341,13 @@ bool HasPortParent() {
   return StatusFd() >= 0;
 }
 
-bool SendPortStatus(const std::string& line) {
+void SendPortStatus(const std::string& line) {
   const int fd = StatusFd();
-  if (fd < 0) return false;
+  if (fd < 0) return;
   const std::string text = line + "\n";
   // A parent that has gone away is no reason to stop the transfer.
   const ssize_t written = write(fd, text.data(), text.size());
   (void)written;
-  return true;
 }
 
 }  // namespace varnex::cli

@@ -180,8 +180,6 @@ bool HasPortParent() {
   return false;
 }
 
-bool SendPortStatus(const std::string&) {
-  return false;
-}
+void SendPortStatus(const std::string&) {}
 
 }  // namespace varnex::cli
