@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "ComPort.h"
@@ -157,6 +158,9 @@ int RunOnManyPorts(CliContext& ctx, const std::string& command,
     if (logAt != base.end() && logAt + 1 != base.end()) {
       logRoot = *(logAt + 1);
       if (logRoot.back() != '/') logRoot += '/';
+      // As a single port's run does: a folder that is not there yet is made.
+      std::error_code made;
+      std::filesystem::create_directories(logRoot, made);
     } else {
       logRoot = GetTempDir(&error);
       if (logRoot.empty()) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "MultiPort.h"
 #include "misc_functions.h"
@@ -136,6 +137,9 @@ std::optional<TransferArgs> ParseTransferArgs(const CliContext& ctx, const std::
     args.logFolder = GetTempDir();
   else if (args.logFolder.back() != '/')
     args.logFolder += '/';
+  // The logs of a folder that is not there yet would be lost without a word.
+  std::error_code made;
+  std::filesystem::create_directories(args.logFolder, made);
   return args;
 }
 
