@@ -2,9 +2,11 @@
 // killed with SIGKILL at a random point; the file is then either the old or a complete new one.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -115,12 +117,15 @@ Writer FlashWriter(const std::string& home) {
           }};
 }
 
-// Starts a child that saves version 1, 0, 1, ... of the file until it is killed.
-pid_t StartSaving(const Writer& w, const std::string& path) {
+// Starts a child that saves version 1, 0, 1, ... of the file until it is killed, counting its
+// completed saves in `saves` (memory shared with the parent).
+pid_t StartSaving(const Writer& w, const std::string& path, std::atomic<int>* saves) {
   const pid_t pid = fork();
   if (pid == 0) {
-    for (int v = 1;; v ^= 1)
+    for (int v = 1;; v ^= 1) {
       if (!w.save(path, v)) _exit(2);
+      saves->fetch_add(1);
+    }
   }
   return pid;
 }
@@ -139,10 +144,15 @@ TEST(CrashSafety, AKilledWriterLeavesTheOldOrTheWholeNewFile) {
     ASSERT_NE(versions[0], versions[1]);
     TempDir dir;
     const std::string path = dir.File("saved");
+    void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* saves = new (shared) std::atomic<int>(0);
     int replaced = 0;
     for (int k = 0; k < Kills; ++k) {
       ASSERT_TRUE(w.save(path, 0));
-      const pid_t pid = StartSaving(w, path);
+      saves->store(0);
+      const pid_t pid = StartSaving(w, path, saves);
       ASSERT_GT(pid, 0) << "fork failed";
       // Mostly early kills; every fifth waits long enough for a slow (sanitized, loaded) writer
       // to finish saves, so that completed replacements are tested too.
@@ -157,8 +167,10 @@ TEST(CrashSafety, AKilledWriterLeavesTheOldOrTheWholeNewFile) {
       const bool old = bytes == versions[0];
       EXPECT_TRUE(old || bytes == versions[1])
           << "kill " << k << ": a file of " << bytes.size() << " bytes is neither version";
-      replaced += old ? 0 : 1;
+      // Whether the file ends as version 0 or 1 after completed saves is down to their parity.
+      replaced += saves->load() > 0 ? 1 : 0;
     }
+    munmap(shared, sizeof(std::atomic<int>));
     EXPECT_GT(replaced, 0) << "no save completed before a kill: nothing was tested";
     // Whatever a kill left, the next save of the file leaves the folder holding the file alone.
     ASSERT_TRUE(w.save(path, 0));
