@@ -6,6 +6,8 @@
 //   processor:  processor time of varnexctl and its children (RUSAGE_CHILDREN; the simulators are
 //               not reaped before the end, so they are not counted) as a share of one core over
 //               the run's wall time; bound: at most 5 %
+// Each size runs three times and its median is judged: on a shared virtual machine the same run
+// costs up to twice the processor time from one minute to the next. Every run is printed.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -13,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -151,16 +154,32 @@ int main() {
       "varnexctl write --verify on paced (9600 baud) simulated boxes; load average %.2f "
       "on %ld cores\n",
       LoadAverage(), sysconf(_SC_NPROCESSORS_ONLN));
-  const Run one = Write(bin, map, list(1), file, home, dir);
-  std::printf("%2d box   %s  wall %6.3f s  processor %.3f s (%.2f %% of one core)\n", 1,
-              one.ok ? "ok    " : "FAILED", one.wall, one.cpu, one.cpu / one.wall * 100);
-  bool within = one.ok;
-  for (int n : {8, 32}) {
-    const Run r = Write(bin, map, list(n), file, home, dir);
-    const double ratio = r.wall / one.wall, share = r.cpu / r.wall;
-    std::printf("%2d boxes %s  wall %6.3f s (ratio %.3f)  processor %.3f s (%.2f %% of one core)\n",
-                n, r.ok ? "ok    " : "FAILED", r.wall, ratio, r.cpu, share * 100);
-    within = within && r.ok && ratio <= 1.10 && share <= 0.05;
+  constexpr int Repeats = 3;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  bool within = true;
+  double oneWall = 0;
+  for (int n : {1, 8, 32}) {
+    std::vector<double> walls, shares;
+    for (int k = 0; k < Repeats; ++k) {
+      const Run r = Write(bin, map, list(n), file, home, dir);
+      std::printf("%2d box%s %s  wall %6.3f s  processor %.3f s (%.2f %% of one core)\n", n,
+                  n == 1 ? " " : "es", r.ok ? "ok    " : "FAILED", r.wall, r.cpu,
+                  r.cpu / r.wall * 100);
+      within = within && r.ok;
+      walls.push_back(r.wall);
+      shares.push_back(r.cpu / r.wall);
+    }
+    if (n == 1) {
+      oneWall = median(walls);
+      continue;
+    }
+    const double ratio = median(walls) / oneWall, share = median(shares);
+    std::printf("%2d boxes median: wall ratio %.3f, processor %.2f %% of one core\n", n, ratio,
+                share * 100);
+    within = within && ratio <= 1.10 && share <= 0.05;
   }
   std::printf(
       "Bounds: wall ratio <= 1.10, processor <= 5 %% of one core; load average now %.2f\n%s\n",

@@ -115,15 +115,22 @@ PortUsers PortUsers::Gather(const std::string& procRoot) {
     if (process.pid == self) continue;
     const int base = openat(dirfd(proc), p->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (base < 0) continue;
-    // The seventh field, counted after the program name in parentheses (which may hold blanks).
+    // The seventh and ninth fields, counted after the program name in parentheses (which may
+    // hold blanks).
+    bool kernelThread = false;
     if (const std::string stat = ReadProcFile(base, "stat"); !stat.empty()) {
       std::istringstream fields(stat.substr(stat.rfind(')') + 1));
       std::string state;
-      long long ppid = 0, pgrp = 0, session = 0, ttyNr = 0;
+      long long ppid = 0, pgrp = 0, session = 0, ttyNr = 0, tpgid = 0;
+      unsigned long long flags = 0;
       if (fields >> state >> ppid >> pgrp >> session >> ttyNr)
         process.terminal = static_cast<unsigned long long>(ttyNr);
+      // A kernel thread has no descriptors: its empty folder is not worth opening.
+      constexpr unsigned long long KernelThreadFlag = 0x00200000;
+      kernelThread = (fields >> tpgid >> flags) && (flags & KernelThreadFlag) != 0;
     }
-    const int fdFolder = openat(base, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fdFolder =
+        kernelThread ? -1 : openat(base, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (DIR* fds = fdFolder >= 0 ? fdopendir(fdFolder) : nullptr) {
       while (dirent* f = readdir(fds)) {
         if (f->d_name[0] == '.') continue;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "FrameCodec.h"
 #include "FrameReceiver.h"
@@ -26,6 +27,16 @@ constexpr int PollSliceMs = 5;
 constexpr int32_t TrickleBytes = 16;
 // Longest sleep for the bytes of a frame still due when no window needs serving.
 constexpr double LongestFrameWaitUs = 500000;
+// Slack after a reply's computed end: the device takes the request a little after it was
+// written, and a wake-up just before the last byte would cost a second one.
+constexpr auto ReplySlack = std::chrono::milliseconds(2);
+// Replies are judged for their pace only when their bytes need at least this long on the line.
+constexpr auto ShortestJudgedWire = std::chrono::milliseconds(5);
+
+Clock::duration WireTime(size_t bytes) {
+  return std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double, std::micro>(static_cast<double>(bytes) * ByteTimeUs9600));
+}
 
 int MsLeft(Clock::time_point end) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
@@ -101,8 +112,12 @@ bool TRuvolt::SendFrame(const uint8_t* buffer, size_t capacity, size_t count) {
   if (!Port.IsOpen() || count > capacity) return false;
   const std::vector<uint8_t> frame = EncodeFrame(buffer, count);
   if (frame.size() > FrameBufferSize) return false;
-  return Port.Write(frame.data(), static_cast<uint32_t>(FrameBufferSize),
-                    static_cast<uint32_t>(frame.size()));
+  if (!Port.Write(frame.data(), static_cast<uint32_t>(FrameBufferSize),
+                  static_cast<uint32_t>(frame.size())))
+    return false;
+  requestSent_ = Clock::now();
+  requestBytes_ = frame.size();
+  return true;
 }
 
 bool TRuvolt::WaitForInput(uint32_t milliseconds) {
@@ -125,6 +140,13 @@ bool TRuvolt::ReceiveBurst(uint8_t* buffer, size_t capacity, size_t expected, ui
   std::array<uint8_t, FrameBufferSize> chunk{};
   bool overflow = false;
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const size_t request = std::exchange(requestBytes_, 0);
+  // On a line at 9600 baud the reply cannot be complete before the request and the reply's own
+  // bytes have crossed it: one sleep instead of a wake-up at its first byte and another for the
+  // rest. The command line only; the windows want serving every few milliseconds.
+  if (pacedLine_ && request > 0 && !WindowsToServe())
+    std::this_thread::sleep_until(
+        std::min(requestSent_ + WireTime(request + expected + 2) + ReplySlack, end));
 
   while (receiver.WantsMore() && Clock::now() < end) {
     const WaitResult waited = Port.WaitReadable(WaitSliceMs(end));
@@ -153,6 +175,9 @@ bool TRuvolt::ReceiveBurst(uint8_t* buffer, size_t capacity, size_t expected, ui
   }
   if (rawCount) *rawCount = static_cast<uint32_t>(receiver.RawCount());
   if (overflow) return false;
+  if (const auto wire = WireTime(request + receiver.RawCount());
+      request > 0 && !receiver.WantsMore() && wire >= ShortestJudgedWire)
+    pacedLine_ = Clock::now() - requestSent_ >= wire * 9 / 10;
 
   switch (receiver.Finish(buffer, capacity)) {
     case FrameReceiver::Verdict::Accepted:
@@ -168,6 +193,8 @@ bool TRuvolt::ReceiveBurst(uint8_t* buffer, size_t capacity, size_t expected, ui
 
 int TRuvolt::Connect(bool showMessages, bool acceptBusy) {
   int answer = -1;
+  pacedLine_ = false;  // the line may be another one now; its first reply tells
+
   if (Port.PortNumber == 0) {
     if (showMessages)
       MessageBox(VX_TRANSLATE_NOOP("Host", "Sie müssen einen ComPort festlegen ! "), "Connect v24",

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -166,6 +167,12 @@ class TRuvolt {
   void NoteLineFault(ILogLines& lines);
 
   bool sendFailed_ = false;
+  // The request last sent: when its write returned and how many bytes it put on the line.
+  std::chrono::steady_clock::time_point requestSent_{};
+  size_t requestBytes_ = 0;
+  // Replies of this session came at line speed (a serial line, a paced simulator), not at once
+  // (a pseudo-terminal without pacing): a wait may then sleep through a reply's wire time.
+  bool pacedLine_ = false;
 };
 
 }  // namespace varnex
