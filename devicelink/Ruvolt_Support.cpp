@@ -30,7 +30,7 @@ constexpr double LongestFrameWaitUs = 500000;
 // Slack after a reply's computed end: the device takes the request a little after it was
 // written, and a wake-up just before the last byte would cost a second one.
 constexpr auto ReplySlack = std::chrono::milliseconds(2);
-// Replies are judged for their pace only when their bytes need at least this long on the line.
+// A reply's pace is judged only from bytes that need at least this long on the line.
 constexpr auto ShortestJudgedWire = std::chrono::milliseconds(5);
 
 Clock::duration WireTime(size_t bytes) {
@@ -75,8 +75,7 @@ bool TRuvolt::ChecksumOk(const uint8_t* buffer, size_t count) {
   return (sum & 0xFFu) == 0;
 }
 
-void TRuvolt::BuildCommand(uint8_t* buffer, size_t capacity, const uint8_t* command,
-                           size_t count) {
+void TRuvolt::BuildCommand(uint8_t* buffer, size_t capacity, const uint8_t* command, size_t count) {
   std::memset(buffer, 0, capacity);
   if (count >= capacity) return;
   std::memcpy(buffer, command, count);
@@ -144,9 +143,12 @@ bool TRuvolt::ReceiveBurst(uint8_t* buffer, size_t capacity, size_t expected, ui
   // On a line at 9600 baud the reply cannot be complete before the request and the reply's own
   // bytes have crossed it: one sleep instead of a wake-up at its first byte and another for the
   // rest. The command line only; the windows want serving every few milliseconds.
-  if (pacedLine_ && request > 0 && !WindowsToServe())
+  const bool sleptThrough = pacedLine_ && request > 0 && !WindowsToServe();
+  if (sleptThrough)
     std::this_thread::sleep_until(
         std::min(requestSent_ + WireTime(request + expected + 2) + ReplySlack, end));
+  Clock::time_point firstAt{};
+  size_t firstCount = 0;
 
   while (receiver.WantsMore() && Clock::now() < end) {
     const WaitResult waited = Port.WaitReadable(WaitSliceMs(end));
@@ -161,6 +163,10 @@ bool TRuvolt::ReceiveBurst(uint8_t* buffer, size_t capacity, size_t expected, ui
     }
     UiPump().ProcessMessages();
     if (n < -1 || (waited == WaitResult::HungUp && n <= 0)) break;  // the device is gone
+    if (n > 0 && firstCount == 0) {
+      firstAt = Clock::now();
+      firstCount = static_cast<size_t>(n);
+    }
     if (n > 0 && n < TrickleBytes) {
       // A wake-up per byte would keep the processor busy for the whole transfer: sleep while
       // the bytes surely still due come in (never past the frame's end), as long as no window
@@ -175,9 +181,8 @@ bool TRuvolt::ReceiveBurst(uint8_t* buffer, size_t capacity, size_t expected, ui
   }
   if (rawCount) *rawCount = static_cast<uint32_t>(receiver.RawCount());
   if (overflow) return false;
-  if (const auto wire = WireTime(request + receiver.RawCount());
-      request > 0 && !receiver.WantsMore() && wire >= ShortestJudgedWire)
-    pacedLine_ = Clock::now() - requestSent_ >= wire * 9 / 10;
+  if (request > 0 && !sleptThrough && !receiver.WantsMore())
+    JudgePace(request, firstAt, firstCount, receiver.RawCount());
 
   switch (receiver.Finish(buffer, capacity)) {
     case FrameReceiver::Verdict::Accepted:
@@ -189,6 +194,19 @@ bool TRuvolt::ReceiveBurst(uint8_t* buffer, size_t capacity, size_t expected, ui
       return false;
   }
   return false;
+}
+
+// A reply whose first byte came before the request could have crossed the line came over no
+// 9600-baud line; one whose later bytes took their wire time to come did. A device that answers
+// late tells neither: its reply comes whole, whatever the line.
+void TRuvolt::JudgePace(size_t request, Clock::time_point firstAt, size_t firstCount,
+                        size_t replyBytes) {
+  if (firstAt - requestSent_ < WireTime(request) / 2) {
+    pacedLine_ = false;
+  } else if (const auto rest = WireTime(replyBytes - firstCount);
+             rest >= ShortestJudgedWire && Clock::now() - firstAt >= rest * 9 / 10) {
+    pacedLine_ = true;
+  }
 }
 
 int TRuvolt::Connect(bool showMessages, bool acceptBusy) {

@@ -165,6 +165,9 @@ class TRuvolt {
   PrepareResult Prepare(uint8_t command, uint8_t readyCode, uint32_t timeoutMs, uint8_t* reply);
   // After a failed exchange: says so plainly when the line is gone or a send failed.
   void NoteLineFault(ILogLines& lines);
+  // Learns from a reply that was waited for byte by byte whether the line runs at 9600 baud.
+  void JudgePace(size_t request, std::chrono::steady_clock::time_point firstAt, size_t firstCount,
+                 size_t replyBytes);
 
   bool sendFailed_ = false;
   // The request last sent: when its write returned and how many bytes it put on the line.

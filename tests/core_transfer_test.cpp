@@ -592,6 +592,9 @@ TEST(Flash, SlowAndUnansweredPrepare) {
     const auto took = std::chrono::steady_clock::now() - start;
     if (answered) {
       EXPECT_GE(took, std::chrono::milliseconds(3000));
+      // A late answer is no sign of a 9600-baud line: the unpaced upload is not slept through
+      // at line speed, which would take about 70 s.
+      EXPECT_LT(took, std::chrono::milliseconds(30000));
       EXPECT_EQ(rig.lines.Lines().back().rfind("\r\nSuccessfully updated FlashFile (", 0), 0u);
     } else {
       EXPECT_GE(took, std::chrono::milliseconds(25000));
