@@ -234,36 +234,12 @@ std::string NativePortPath(int n, const std::string& devRoot) {
 }
 
 std::string SystemErrorText(int error) {
-  const char* german = nullptr;
-  switch (error) {
-    case EACCES:
-      german = VX_TRANSLATE_NOOP("Host", "Zugriff verweigert");
-      break;
-    case EPERM:
-      german = VX_TRANSLATE_NOOP("Host", "Vorgang nicht erlaubt");
-      break;
-    case EBUSY:
-      german = VX_TRANSLATE_NOOP("Host", "Gerät oder Ressource belegt");
-      break;
-    case ENOENT:
-      german = VX_TRANSLATE_NOOP("Host", "Gerätedatei nicht vorhanden");
-      break;
-    case ENODEV:
-      german = VX_TRANSLATE_NOOP("Host", "Gerät nicht mehr vorhanden");
-      break;
-    case ENXIO:
-      german = VX_TRANSLATE_NOOP("Host", "Gerät nicht erreichbar");
-      break;
-    case EIO:
-      german = VX_TRANSLATE_NOOP("Host", "Ein-/Ausgabefehler");
-      break;
-    case ENOTTY:
-      german = VX_TRANSLATE_NOOP("Host", "keine serielle Schnittstelle (kein Terminal)");
-      break;
-    default: break;
-  }
-  return Compose(VX_TRANSLATE_NOOP("Host", "%1 (Fehler %2)"),
-                 {german ? std::string(german) : ErrnoText(error), std::to_string(error)});
+  // A missing name here is a device node, not any file or folder.
+  std::string german = error == ENOENT
+                           ? std::string(VX_TRANSLATE_NOOP("Host", "Gerätedatei nicht vorhanden"))
+                           : GermanErrnoReason(error);
+  if (german.empty()) german = ErrnoText(error);
+  return Compose(VX_TRANSLATE_NOOP("Host", "%1 (Fehler %2)"), {german, std::to_string(error)});
 }
 
 namespace {

@@ -212,7 +212,6 @@ void TRuvolt::JudgePace(size_t request, Clock::time_point firstAt, size_t firstC
 int TRuvolt::Connect(bool showMessages, bool acceptBusy) {
   int answer = -1;
   pacedLine_ = false;  // the line may be another one now; its first reply tells
-
   if (Port.PortNumber == 0) {
     if (showMessages)
       MessageBox(VX_TRANSLATE_NOOP("Host", "Sie müssen einen ComPort festlegen ! "), "Connect v24",
